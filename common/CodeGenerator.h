@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "BufferedFileWriter.h"
+
+// The base of every text file the programs write: one output file, written
+// through a 16 KiB buffer in lines that end with CR LF, framed by a header
+// and a trailer. A file that cannot be created or written is not reported:
+// from the first failure on nothing more is written.
+class TCodeGenerator {
+public:
+    static constexpr std::size_t kBufferSize = 16384;
+
+    TCodeGenerator(const TCodeGenerator&) = delete;
+    TCodeGenerator& operator=(const TCodeGenerator&) = delete;
+    virtual ~TCodeGenerator();
+
+    const std::string& FileName() const { return fileName_; }
+    bool BraceComments() const { return braceComments_; }
+    int Status() const { return status_; }
+
+    void WriteText(std::string_view text);
+    void WriteLine(std::string_view text);
+    void WriteEmptyLine() { WriteLine({}); }
+
+    virtual void WriteComment(std::string_view text);
+    // Text between the first two characters of Quotes, with a backslash
+    // before either quote, a backslash and every control character. The
+    // escaped text is written whole, whatever its length.
+    virtual void WriteQuoted(std::string_view text, std::string_view quotes);
+    virtual void WriteHeader();
+    virtual void WriteTrailer();
+
+protected:
+    // Creates (or truncates) the file. The framing is written by Start and
+    // Finish, which every concrete generator calls from its own constructor
+    // and destructor: the header and trailer are virtual, and a base
+    // constructor or destructor would only reach its own versions.
+    TCodeGenerator(const std::string& fileName, bool braceComments);
+
+    // When the file was created: an empty line, then WriteHeader.
+    void Start();
+    // WriteTrailer, then close the file. Runs once.
+    void Finish();
+
+private:
+    std::string fileName_;
+    bool braceComments_;
+    BufferedFileWriter stream_;
+    int status_ = 0;
+    bool finished_ = false;
+};

@@ -1,0 +1,83 @@
+#include "DateTimeText.h"
+
+#include <array>
+#include <ctime>
+#include <string_view>
+#include <utility>
+
+std::string HexStr(std::int32_t value) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    auto bits = static_cast<std::uint32_t>(value);
+    std::string reversed;
+    do {
+        reversed += kDigits[bits & 0xF];
+        bits >>= 4;
+    } while (bits != 0);
+    return {reversed.rbegin(), reversed.rend()};
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kShortMonths = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// "Septemnber" is how the name has always been spelt in these texts.
+constexpr std::array<std::string_view, 12> kLongMonths = {
+    "January", "February", "March",      "April",   "May",      "June",
+    "July",    "August",   "Septemnber", "October", "November", "December"};
+
+Clock& ClockOverride() {
+    static Clock clock;
+    return clock;
+}
+
+// The number right-aligned in Width with zeros; a wider number stays whole.
+std::string ZeroPadded(int number, std::size_t width) {
+    std::string text = std::to_string(number);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+std::size_t MonthIndex(const LocalDateTime& moment) {
+    return static_cast<std::size_t>(moment.month - 1) % 12;
+}
+
+}  // namespace
+
+void SetClock(Clock clock) { ClockOverride() = std::move(clock); }
+
+LocalDateTime CurrentDateTime() {
+    if (ClockOverride()) return ClockOverride()();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment) {
+    const std::string day = ZeroPadded(moment.day, 2);
+    const std::string month = ZeroPadded(moment.month, 2);
+    const std::string year = ZeroPadded(moment.year, 4);
+    const std::string shortYear = year.substr(2, 2);
+    const std::string time = ZeroPadded(moment.hour, 2) + ":" + ZeroPadded(moment.minute, 2) +
+                             ":" + ZeroPadded(moment.second, 2);
+    const std::string shortMonth(kShortMonths[MonthIndex(moment)]);
+    switch (format) {
+        case 0: return day;
+        case 1: return std::string(kLongMonths[MonthIndex(moment)]);
+        case 2: return year;
+        case 3: return day + " " + shortMonth + " " + year;
+        case 4: return shortMonth + " " + day + " " + year;
+        case 5: return day + "/" + month + "/" + shortYear;
+        case 6: return month + "/" + day + "/" + shortYear;
+        case 7: return day + "-" + month + "-" + shortYear;
+        case 8: return month + "-" + day + "-" + shortYear;
+        case 9: return time;
+        case 10: return year + "/" + month + "/" + day + " " + time + " GMT";
+        default: return {};
+    }
+}
+
+std::string DateTimeStr(std::uint8_t format) {
+    return FormatDateTime(format, CurrentDateTime());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Upper-case hexadecimal digits of the value taken as unsigned 32 bits, no
+// leading zeros, "0" for zero.
+std::string HexStr(std::int32_t value);
+
+struct LocalDateTime {
+    int year = 0;
+    int month = 1;  // 1..12
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Reads the local clock; tests replace it. An empty function restores it.
+using Clock = std::function<LocalDateTime()>;
+void SetClock(Clock clock);
+LocalDateTime CurrentDateTime();
+
+// The date and time of Moment in one of the formats 0..10; the empty text for
+// any other format.
+std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment);
+
+// FormatDateTime of the current local date and time.
+std::string DateTimeStr(std::uint8_t format);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A byte string of 0..255 bytes in twelve bytes: texts of up to eleven bytes
+// (tags, counts, most attribute names) are held inline, longer ones in a heap
+// block of exactly their length. Object trees hold millions of such strings,
+// so their size decides the memory a tree needs. A longer text is cut to its
+// first 255 bytes. An empty string allocates nothing.
+class PackedString {
+public:
+    static constexpr std::size_t kMaxLength = 255;
+
+    PackedString() noexcept = default;
+    explicit PackedString(std::string_view text);
+    PackedString(const PackedString& other);
+    PackedString(PackedString&& other) noexcept;
+    PackedString& operator=(const PackedString& other);
+    PackedString& operator=(PackedString&& other) noexcept;
+    ~PackedString();
+
+    std::string_view View() const;
+    std::string Str() const { return std::string(View()); }
+    std::size_t Size() const { return length_; }
+    bool Empty() const { return length_ == 0; }
+
+private:
+    static constexpr std::size_t kInlineCapacity = 11;
+
+    bool IsInline() const { return length_ <= kInlineCapacity; }
+    char* HeapBlock() const;
+    void Assign(std::string_view text);
+    void Release() noexcept;
+
+    std::uint8_t length_ = 0;
+    // The inline text, or (for longer texts) the address of the heap block,
+    // copied in and out with memcpy because this array has no alignment.
+    char bytes_[kInlineCapacity] = {};
+};
+
+static_assert(sizeof(PackedString) == 12);

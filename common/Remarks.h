@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// The remarks that the Pascal code generator puts behind labels and jumps.
+inline constexpr std::array<std::string_view, 23> kRemarks = {
+    "hmm...",          "opps!",           "sorry ;)",     "pardon",
+    "hey-hey!",        "yah-o-o!",        "pooh!",        "whack...",
+    "blah!",           "what the hell?!", "so sorry",     "beg for excuse",
+    "faugh!",          "foo :*)",         ";)",           ":(",
+    "do you like it?", "come on baby",    "damn...",      "nice, eh?",
+    "(c) Microsoft",   "must die",        "spaghetti rules"};
+
+// Draws a number uniformly from 0..bound-1.
+using RandomSource = std::function<std::uint32_t(std::uint32_t bound)>;
+
+// Seeds the process-wide pseudo-random generator from the time of day; both
+// programs call it once at start-up.
+void SeedRandomFromClock();
+
+// Replaces the random source (tests pin remarks with it); an empty function
+// restores the pseudo-random generator.
+void SetRandomSource(RandomSource source);
+
+std::string_view RandomRemark();

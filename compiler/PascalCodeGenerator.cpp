@@ -1,0 +1,8 @@
+#include "PascalCodeGenerator.h"
+
+TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
+    : TCodeGenerator(fileName, true) {
+    Start();
+}
+
+TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }

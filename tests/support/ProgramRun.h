@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The outcome of running a program to its end.
+struct ProgramResult {
+    int exitCode = -1;
+    std::string output;  // standard output, byte for byte
+    std::string errors;  // standard error
+};
+
+// Runs Program with Arguments (each passed as one word) in Directory, with
+// standard input empty.
+ProgramResult RunIn(const std::string& directory, const std::string& program,
+                    const std::vector<std::string>& arguments);
+
+// The path of one of the programs built by this project: "vormelc", "tarnic".
+std::string BuiltProgram(const std::string& name);
+
+// True when the Free Pascal compiler can be run.
+bool FreePascalAvailable();
