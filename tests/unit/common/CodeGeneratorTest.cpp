@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CodeGenerator.h"
+#include "TempDir.h"
+
+namespace {
+
+// A generator with the base's own header and trailer.
+class PlainGenerator : public TCodeGenerator {
+public:
+    PlainGenerator(const std::string& fileName, bool braceComments)
+        : TCodeGenerator(fileName, braceComments) {
+        Start();
+    }
+    ~PlainGenerator() override { Finish(); }
+};
+
+const std::string kHeader =
+    "\r\n// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
+    "// Do not edit manually.\r\n";
+const std::string kTrailer = "// End of file.\r\n";
+
+// What a line-comment generator writes around the calls of Body.
+template <class Body>
+std::string Written(Body body, bool braceComments = false) {
+    TempDir dir;
+    const std::string file = dir.File("out.txt");
+    {
+        PlainGenerator generator(file, braceComments);
+        body(generator);
+    }
+    return ReadFileBytes(file);
+}
+
+}  // namespace
+
+TEST(TCodeGenerator, FramesTheFileWithHeaderAndTrailer) {
+    EXPECT_EQ(Written([](TCodeGenerator&) {}), kHeader + kTrailer);
+    EXPECT_EQ(Written([](TCodeGenerator& g) {
+                  g.WriteText("a");
+                  g.WriteLine("b");
+                  g.WriteEmptyLine();
+              }),
+              kHeader + "ab\r\n\r\n" + kTrailer);
+}
+
+TEST(TCodeGenerator, WritesBothCommentStyles) {
+    EXPECT_EQ(Written([](TCodeGenerator& g) { g.WriteComment(""); }), kHeader + "// \r\n" + kTrailer);
+    const std::string braced = Written([](TCodeGenerator& g) { g.WriteComment("x } y"); }, true);
+    EXPECT_EQ(braced,
+              "\r\n{ TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00] }\r\n"
+              "{ Do not edit manually. }\r\n{ x } y }\r\n{ End of file. }\r\n");
+    EXPECT_NE(Written([](TCodeGenerator& g) { g.WriteComment(""); }, true).find("{  }\r\n"),
+              std::string::npos);
+}
+
+TEST(TCodeGenerator, EscapesQuotedTexts) {
+    struct Case {
+        std::string text;
+        std::string quotes;
+        std::string expected;
+    };
+    const std::string longValue(200, '\\');
+    const std::vector<Case> cases = {
+        {"a\"b", "\"\"", "\"a\\\"b\""},
+        {"c:\\dos", "\"\"", "\"c:\\\\dos\""},
+        {"", "\"\"", "\"\""},
+        {"x\r\ny", "\"\"", "\"x\\\r\\\ny\""},
+        {"\xC0\x7F~", "\"\"", "\"\xC0\x7F~\""},
+        {"<a>", "<>xyz", "<\\<a\\>>"},
+        {"a\\\x01", "", "a\\\\\\\x01"},
+        {"'q'", "'", "'\\'q\\''"},
+        {longValue, "\"\"", "\"" + std::string(400, '\\') + "\""},  // written whole
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Written([&c](TCodeGenerator& g) { g.WriteQuoted(c.text, c.quotes); }),
+                  kHeader + c.expected + kTrailer)
+            << "text: " << c.text;
+    }
+}
+
+TEST(TCodeGenerator, WritesNothingAndSaysNothingWhenTheFileCannotBeCreated) {
+    TempDir dir;
+    const std::string file = dir.File("missing/out.txt");
+    {
+        PlainGenerator generator(file, false);
+        EXPECT_NE(generator.Status(), 0);
+        generator.WriteLine("text");
+        EXPECT_NE(generator.Status(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(TCodeGenerator, WritesLargeOutputsThroughItsBuffer) {
+    const std::string line(1000, 'x');
+    const std::string written = Written([&line](TCodeGenerator& g) {
+        for (int i = 0; i < 100; ++i) g.WriteLine(line);
+    });
+    EXPECT_EQ(written.size(), kHeader.size() + 100 * 1002 + kTrailer.size());
+    EXPECT_EQ(written.substr(written.size() - kTrailer.size()), kTrailer);
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DateTimeText.h"
+
+TEST(HexStr, WritesUpperCaseDigitsWithoutLeadingZeros) {
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {
+        {0, "0"}, {255, "FF"}, {16, "10"}, {4096, "1000"}, {0x1234ABCD, "1234ABCD"},
+        {-1, "FFFFFFFF"}, {-2147483647 - 1, "80000000"}};
+    for (const auto& [value, expected] : cases) EXPECT_EQ(HexStr(value), expected) << value;
+}
+
+TEST(FormatDateTime, ComposesEveryFormat) {
+    const LocalDateTime moment{2001, 3, 5, 9, 5, 3};
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "05"},          {1, "March"},         {2, "2001"},     {3, "05 Mar 2001"},
+        {4, "Mar 05 2001"}, {5, "05/03/01"},      {6, "03/05/01"}, {7, "05-03-01"},
+        {8, "03-05-01"},    {9, "09:05:03"},      {10, "2001/03/05 09:05:03 GMT"},
+        {11, ""},           {255, ""}};
+    for (const auto& [format, expected] : cases) {
+        EXPECT_EQ(FormatDateTime(static_cast<std::uint8_t>(format), moment), expected) << format;
+    }
+}
+
+TEST(FormatDateTime, KeepsTheTraditionalMonthNamesAndWideNumbers) {
+    EXPECT_EQ(FormatDateTime(1, {2000, 9, 1, 0, 0, 0}), "Septemnber");
+    EXPECT_EQ(FormatDateTime(3, {2001, 5, 1, 0, 0, 0}), "01 May 2001");
+    EXPECT_EQ(FormatDateTime(5, {2000, 11, 28, 0, 0, 0}), "28/11/00");
+    EXPECT_EQ(FormatDateTime(6, {2000, 11, 28, 0, 0, 0}), "11/28/00");
+    EXPECT_EQ(FormatDateTime(2, {12345, 1, 1, 0, 0, 0}), "12345");
+}
+
+TEST(DateTimeStr, ReadsTheClock) {
+    SetClock([] { return LocalDateTime{2000, 11, 28, 14, 3, 7}; });
+    EXPECT_EQ(DateTimeStr(10), "2000/11/28 14:03:07 GMT");
+    SetClock(nullptr);
+    const LocalDateTime now = CurrentDateTime();
+    EXPECT_GE(now.year, 2000);
+    EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+}
