@@ -16,8 +16,31 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The bundled example, all the way: its description becomes COUNTER.PRO,
+# tarnic converts that into COUNTER.VRL, vormelc compiles the .VRL into
+# COUNTER.PP, and where fpc is installed the Pascal program is built and run.
+EXAMPLE_DIR = $(BUILD_DIR)/example
+PROGRAMS = $(abspath $(BUILD_DIR))
+
 run: build
-	@echo "The programs are not built yet."
+	@mkdir -p $(EXAMPLE_DIR)
+	@$(PROGRAMS)/mkpro examples/counter.mkpro $(EXAMPLE_DIR)/COUNTER.PRO
+	@echo "=== tarnic COUNTER.PRO"
+	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/tarnic COUNTER.PRO
+	@echo "=== COUNTER.VRL"
+	@cat $(EXAMPLE_DIR)/COUNTER.VRL
+	@echo "=== vormelc COUNTER.VRL"
+	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/vormelc COUNTER.VRL
+	@echo "=== COUNTER.PP"
+	@cat $(EXAMPLE_DIR)/COUNTER.PP
+	@if command -v fpc > /dev/null 2>&1; then \
+	  cp examples/args.pas $(EXAMPLE_DIR)/ && \
+	  echo "=== fpc -Mdelphi -dWin32 COUNTER.PP" && \
+	  cd $(EXAMPLE_DIR) && fpc -Mdelphi -dWin32 COUNTER.PP && \
+	  echo "=== ./COUNTER" && ./COUNTER; \
+	else \
+	  echo "=== fpc is not installed: the Pascal program is not compiled."; \
+	fi
 
 bench: build
 	@echo "no benchmark yet"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads an existing file through a buffer. The status is sticky: once opening
@@ -40,6 +41,13 @@ public:
 protected:
     // Sets a status of the reader's user (the status stays the first one).
     void Fail(int status);
+
+    // The bytes in the buffer not read yet, for derived readers that scan
+    // runs of bytes in place; empty when the next read must refill the
+    // buffer, and always once the status is non-zero.
+    std::string_view Unread() const { return {next_, static_cast<std::size_t>(end_ - next_)}; }
+    // Marks the first Count bytes of Unread as read.
+    void Skip(std::size_t count) { next_ += count; }
 
 private:
     char ReadByteSlow();

@@ -1,0 +1,169 @@
+#include "FlowTracer.h"
+
+#include <utility>
+
+#include "ElementText.h"
+#include "GeneratorMessages.h"
+#include "PascalCodeGenerator.h"
+#include "Remarks.h"
+#include "TextUtils.h"
+
+namespace {
+
+// How messages name an element, all in small letters:
+// process (tag = 12, name = "init").
+std::string Describe(const TDataObject& element) {
+    return LowerStr(element.GetType() + " (Tag = " + element.GetAttribute("Tag") + ", Name = \"" +
+                    element.GetAttribute("Name") + "\")");
+}
+
+bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeView(), "condition"); }
+
+}  // namespace
+
+TFlowTracer::TFlowTracer(TCodeGenerator& out, std::ostream& console, const TDataObject& list)
+    : out_(out), console_(console), index_(list) {}
+
+void TFlowTracer::FollowWays(TDataObject& element, int level) {
+    PushWays(element, level);
+    while (!pending_.empty()) {
+        if (pending_.back().ways) {
+            FollowNextWay();
+        } else {
+            out_.WriteLine(TPascalCodeGenerator::Indent(pending_.back().level) + "end;");
+            pending_.pop_back();
+        }
+    }
+}
+
+void TFlowTracer::PushWays(TDataObject& element, int level) {
+    const int count = ShortCount(element, "Outputs");
+    if (count == 0) GeneratorFatal("no ways from " + StateOf(element).description);
+    pending_.push_back({Ways{&element, TNumberedAttributes(element, "Output"), count, 0, nullptr}, level});
+}
+
+// One step of the ways on top of the stack: the next way, or, once all are
+// followed, the unconditional successor.
+void TFlowTracer::FollowNextWay() {
+    const int level = pending_.back().level;
+    Ways& ways = *pending_.back().ways;
+    if (ways.next < ways.count) {
+        TDataObject& end = WayEnd(*ways.element, ways.outputs.Value(ways.next++));
+        if (IsCondition(end)) {
+            WriteCondition(end, level);  // may push work: Ways is not used after it
+        } else if (ways.unconditional == nullptr) {
+            ways.unconditional = &end;
+        } else {
+            GeneratorFatal("two ways lead from " + StateOf(*ways.element).description);
+        }
+        return;
+    }
+    TDataObject& element = *ways.element;
+    TDataObject* const successor = ways.unconditional;
+    pending_.pop_back();
+    if (successor == nullptr) {
+        GeneratorWarning(console_, "no unconditional way from " + StateOf(element).description);
+        return;
+    }
+    WriteSuccessor(*successor, level, element);
+}
+
+TDataObject& TFlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
+    const PDataObject connector = index_.Connector(outputTag);
+    if (connector == nullptr) GeneratorFatal("connector expected in " + StateOf(from).description);
+    const PDataObject end = index_.Element(connector->GetAttribute("TagEnd"));
+    if (end == nullptr) GeneratorFatal("connector leads to nowhere in " + StateOf(from).description);
+    return *end;
+}
+
+void TFlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject& from) {
+    const std::string type = LowerStr(successor.TypeView());
+    if (type == "block") {
+        WriteBlock(successor, level);
+    } else if (type == "process") {
+        WriteProcess(successor, level);
+    } else if (type == "exit") {
+        WriteExit(successor, level);
+    } else {
+        GeneratorFatal("element of type \"" + type + "\" is not allowed in " + StateOf(from).description);
+    }
+}
+
+bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
+    ElementState& state = StateOf(element);
+    if (state.written) {
+        out_.WriteLine(TPascalCodeGenerator::Indent(level) + "goto " + state.label + "; { " +
+                       std::string(RandomRemark()) + " }");
+        if (state.label.empty()) GeneratorWarning(console_, "no label for jump to " + state.description);
+        return false;
+    }
+    state.written = true;
+    element.AddAttribute("__Processed", "1");
+    if (!state.label.empty()) {
+        out_.WriteLine(TPascalCodeGenerator::Indent(level - 1) + state.label + ": { " +
+                       std::string(RandomRemark()) + " }");
+    }
+    return true;
+}
+
+void TFlowTracer::WriteBlock(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    WriteElementLines(out_, element, TPascalCodeGenerator::Indent(level));
+    PushWays(element, level);
+}
+
+void TFlowTracer::WriteProcess(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    const int count = ShortCount(element, "Strings");
+    if (count > 1) {
+        GeneratorWarning(console_, "process " + element.GetAttribute("Name") +
+                                       " has too much lines, only the first is actual");
+    } else if (count == 0) {
+        GeneratorWarning(console_, "process " + element.GetAttribute("Name") + " is empty");
+    }
+    const std::string statement = element.GetAttribute("String0");
+    if (!statement.empty()) out_.WriteLine(TPascalCodeGenerator::Indent(level) + statement + ";");
+    PushWays(element, level);
+}
+
+void TFlowTracer::WriteCondition(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    const int count = ShortCount(element, "Strings");
+    const std::string indent = TPascalCodeGenerator::Indent(level);
+    out_.WriteText(indent);
+    if (count > 0) {
+        out_.WriteText("if (");
+    } else {
+        out_.WriteLine("{ this condition is always True }");
+    }
+    const TNumberedAttributes lines(element, "String");
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            out_.WriteEmptyLine();
+            out_.WriteText(indent + "  ");
+        }
+        out_.WriteText(lines.Value(i));
+    }
+    if (count > 0) out_.WriteLine(") then");
+    out_.WriteLine(indent + "begin");
+    // The "end;" waits below the ways of the condition.
+    pending_.push_back({std::nullopt, level});
+    PushWays(element, level + 1);
+}
+
+void TFlowTracer::WriteExit(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    out_.WriteLine(TPascalCodeGenerator::Indent(level) + "Exit; { " + element.GetAttribute("Name") + " }");
+}
+
+TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
+    auto found = states_.find(&element);
+    if (found == states_.end()) {
+        // An element marked in the source keeps that mark; one whose source
+        // mark is empty still counts as written once it was written here.
+        ElementState state{element.GetAttribute("__Label"), Describe(element),
+                           !element.GetAttribute("__Processed").empty()};
+        found = states_.emplace(&element, std::move(state)).first;
+    }
+    return found->second;
+}

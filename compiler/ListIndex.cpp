@@ -1,0 +1,37 @@
+#include "ListIndex.h"
+
+#include "TextUtils.h"
+
+namespace {
+
+constexpr std::string_view kConnectorType = "Connector";
+
+PDataObject Find(const std::unordered_map<std::string, PDataObject>& index, const std::string& key) {
+    const auto found = index.find(key);
+    return found != index.end() ? found->second : nullptr;
+}
+
+}  // namespace
+
+TListIndex::TListIndex(const TDataObject& list) : caseSensitive_(list.CaseSensitive) {
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        const PDataObject child = list.Child(i);
+        const TAttribute* tag = child->Attributes().FindFirst("Tag");
+        const std::string key = Key(tag != nullptr ? tag->ValueView() : std::string_view());
+        // emplace keeps the entry already there: the first child of a tag wins.
+        elements_.emplace(key, child);
+        if (IsConnector(*child)) connectors_.emplace(key, child);
+    }
+}
+
+PDataObject TListIndex::Connector(std::string_view tag) const { return Find(connectors_, Key(tag)); }
+
+PDataObject TListIndex::Element(std::string_view tag) const { return Find(elements_, Key(tag)); }
+
+std::string TListIndex::Key(std::string_view text) const {
+    return caseSensitive_ ? std::string(text) : LowerStr(text);
+}
+
+bool TListIndex::IsConnector(const TDataObject& child) const {
+    return caseSensitive_ ? child.TypeView() == kConnectorType : EqualFolded(child.TypeView(), kConnectorType);
+}

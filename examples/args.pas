@@ -1,0 +1,1 @@
+unit Args; interface implementation end.
