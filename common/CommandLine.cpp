@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
+#include <iostream>
 #include <new>
 
 #include "Console.h"
 #include "FatalError.h"
+#include "Remarks.h"
 #include "RunTimeError.h"
 
 namespace {
@@ -110,4 +112,13 @@ int RunProgram(std::string_view invokedAs, const std::vector<std::string>& argum
     if (line.quiet) ShowBanner(out, identity);
     ShowSyntax(out, identity, ProgramFileName(invokedAs));
     return line.action == CommandLine::Action::Help ? 0 : kSyntaxExitCode;
+}
+
+int RunConsoleMain(int argc, char* argv[], const ProgramIdentity& identity, const ProgramJob& job) {
+    SeedRandomFromClock();
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string_view invokedAs = argc > 0 ? argv[0] : identity.sourceSyntax;
+    const int exitCode = RunProgram(invokedAs, arguments, identity, job, std::cout);
+    std::cout.flush();
+    return exitCode;
 }

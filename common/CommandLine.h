@@ -58,3 +58,7 @@ using ProgramJob = std::function<void(const std::string& sourceName, bool quiet,
 // out).
 int RunProgram(std::string_view invokedAs, const std::vector<std::string>& arguments,
                const ProgramIdentity& identity, const ProgramJob& job, std::ostream& out);
+
+// The whole main() of a program: seeds the random generator from the clock,
+// then RunProgram with the process's arguments on standard output.
+int RunConsoleMain(int argc, char* argv[], const ProgramIdentity& identity, const ProgramJob& job);

@@ -1,56 +1,6 @@
 // vormelc: reads object tree text (.VRL), writes its normalised copy (.VRC)
 // and the Pascal program of the flowchart project it holds (.PP).
 
-#include <iostream>
-#include <string>
-#include <vector>
+#include "Compilation.h"
 
-#include "CommandLine.h"
-#include "Console.h"
-#include "ObjectTreeWriter.h"
-#include "PascalCodeGenerator.h"
-#include "Remarks.h"
-#include "TreeParser.h"
-
-namespace {
-
-constexpr ProgramIdentity kIdentity = {
-    "Vormel compiler. Version 0.00 alpha by Orlan [27-11-00]",
-    "Copyright (c) 2000 Orlan. All rights reserved.",
-    "<source.vrl>",
-    ".VRL",
-};
-
-void CompileFile(const std::string& sourceName, bool quiet, std::ostream& out) {
-    const std::string copyName = SiblingFileName(sourceName, ".VRC");
-    const std::string programName = SiblingFileName(sourceName, ".PP");
-    if (!quiet) WriteConsoleLine(out, "Compiling file: " + sourceName + "...");
-
-    // Both output files exist from here on. However the run ends, the
-    // objects go in reverse order: the generator, the writer (which adds its
-    // trailer), then the parser with the tree.
-    TTreeParser parser(sourceName);
-    TObjectTreeWriter treeWriter(copyName);
-    TPascalCodeGenerator generator(programName);
-
-    parser.Parse();
-    if (!quiet) {
-        WriteConsoleLine(out, std::to_string(parser.LineCount()) +
-                                  " line(s) compiled successfully, no syntax errors detected.");
-        WriteConsoleLine(out, "");
-        WriteConsoleLine(out, "Starting code generation...");
-    }
-    treeWriter.WriteTree(parser.Root());
-    generator.Generate(parser.Root(), out);
-    if (!quiet) WriteConsoleLine(out, "All done.");
-}
-
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    SeedRandomFromClock();
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const int exitCode = RunProgram(argc > 0 ? argv[0] : "vormelc", arguments, kIdentity, CompileFile, std::cout);
-    std::cout.flush();
-    return exitCode;
-}
+int main(int argc, char* argv[]) { return RunConsoleMain(argc, argv, kVormelcIdentity, CompileFile); }
