@@ -23,7 +23,10 @@ int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive)
 }
 
 int TAttributeList::Add(std::string_view name, std::string_view value) {
-    return Append(TAttribute(name, value));
+    // Room for a typical element's attributes at once spares the moves of
+    // growing one entry at a time.
+    if (Items().capacity() == 0) Items().reserve(kFirstCapacity);
+    return Emplace(name, value);
 }
 
 int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) const {
@@ -33,12 +36,12 @@ int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) cons
 }
 
 bool TAttributeList::FindName(std::string_view name, int& index) const {
+    // Equal under the comparison means equal lengths and equal (folded)
+    // bytes; an empty name equals only an empty one.
     const auto& items = Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        // Strings of different lengths never compare equal, folded or not.
         const std::string_view candidate = items[i].NameView();
-        if (candidate.size() == name.size() &&
-            CompareStrings(candidate, name, NameCaseSensitive) == 0) {
+        if (NameCaseSensitive ? candidate == name : EqualFolded(candidate, name)) {
             index = static_cast<int>(i);
             return true;
         }

@@ -15,6 +15,8 @@ int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive)
 // looks for an attribute of the same name; lookups find the first match.
 class TAttributeList : public TKeyedCollection<TAttribute> {
 public:
+    static constexpr std::size_t kFirstCapacity = 16;
+
     bool CompareValues = true;
     bool NameCaseSensitive = false;
     bool ValueCaseSensitive = true;

@@ -1,41 +1,50 @@
 #include "BufferedFileWriter.h"
 
-#include <cstring>
+#include <algorithm>
 
 BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t bufferSize)
-    : buffer_(bufferSize) {
+    : buffer_(new char[bufferSize]), capacity_(bufferSize) {
     file_ = std::fopen(fileName.c_str(), "wb");
     if (file_ == nullptr) {
         status_ = kCreateError;
         return;
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer is the only one
+    room_ = capacity_;
 }
 
 BufferedFileWriter::~BufferedFileWriter() { Close(); }
 
-void BufferedFileWriter::Write(std::string_view bytes) {
-    while (status_ == 0 && file_ != nullptr && !bytes.empty()) {
-        if (used_ == buffer_.size()) Flush();
-        if (status_ != 0) return;
-        const std::size_t room = buffer_.size() - used_;
-        const std::size_t piece = bytes.size() < room ? bytes.size() : room;
-        std::memcpy(buffer_.data() + used_, bytes.data(), piece);
+void BufferedFileWriter::WriteThrough(std::string_view bytes) {
+    while (file_ != nullptr && status_ == 0 && !bytes.empty()) {
+        if (room_ == 0) Flush();
+        const std::size_t piece = std::min(bytes.size(), room_);
+        std::copy_n(bytes.data(), piece, buffer_.get() + used_);
         used_ += piece;
+        room_ -= piece;
         bytes.remove_prefix(piece);
     }
 }
 
 void BufferedFileWriter::Flush() {
-    if (status_ == 0 && used_ > 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
-        status_ = kWriteError;
+    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
+        Stop(kWriteError);
+        return;
     }
     used_ = 0;
+    room_ = capacity_;
+}
+
+void BufferedFileWriter::Stop(int status) {
+    if (status_ == 0) status_ = status;
+    used_ = 0;
+    room_ = 0;
 }
 
 void BufferedFileWriter::Close() {
     if (file_ == nullptr) return;
-    Flush();
-    if (std::fclose(file_) != 0 && status_ == 0) status_ = kWriteError;
+    if (status_ == 0) Flush();
+    if (std::fclose(file_) != 0) Stop(kWriteError);
     file_ = nullptr;
+    room_ = 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Creates (or truncates) a file and writes it through a buffer. The status is
 // sticky: from the first failure on (the file cannot be created, a write
@@ -18,16 +19,39 @@ public:
     BufferedFileWriter& operator=(const BufferedFileWriter&) = delete;
     ~BufferedFileWriter();
 
-    void Write(std::string_view bytes);
+    void Write(std::string_view bytes) {
+        // Most writes are a few bytes that fit into the buffer.
+        if (bytes.size() <= room_) {
+            char* const target = buffer_.get() + used_;
+            if (bytes.size() <= kShortWrite) {
+                for (std::size_t i = 0; i < bytes.size(); ++i) target[i] = bytes[i];
+            } else {
+                std::copy_n(bytes.data(), bytes.size(), target);
+            }
+            used_ += bytes.size();
+            room_ -= bytes.size();
+            return;
+        }
+        WriteThrough(bytes);
+    }
+
     // Writes out the buffer and releases the file; later writes are skipped.
     void Close();
     int Status() const { return status_; }
 
 private:
+    // Up to this many bytes a byte loop beats a call of memcpy.
+    static constexpr std::size_t kShortWrite = 16;
+
+    void WriteThrough(std::string_view bytes);
     void Flush();
+    void Stop(int status);
 
     std::FILE* file_ = nullptr;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t used_ = 0;
+    // Free bytes of the buffer; 0 once nothing more may be written.
+    std::size_t room_ = 0;
     int status_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "CodeGenerator.h"
 
+#include <array>
+
 TCodeGenerator::TCodeGenerator(const std::string& fileName, bool braceComments)
     : fileName_(fileName), braceComments_(braceComments), stream_(fileName, kBufferSize) {
     status_ = stream_.Status();
@@ -21,17 +23,6 @@ void TCodeGenerator::Finish() {
     status_ = stream_.Status();
 }
 
-void TCodeGenerator::WriteText(std::string_view text) {
-    if (stream_.Status() == 0) stream_.Write(text);
-    status_ = stream_.Status();
-}
-
-void TCodeGenerator::WriteLine(std::string_view text) {
-    if (stream_.Status() == 0) stream_.Write(text);
-    if (stream_.Status() == 0) stream_.Write("\r\n");
-    status_ = stream_.Status();
-}
-
 void TCodeGenerator::WriteComment(std::string_view text) {
     if (braceComments_) {
         WriteLine("{ " + std::string(text) + " }");
@@ -40,20 +31,48 @@ void TCodeGenerator::WriteComment(std::string_view text) {
     }
 }
 
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 32; }
+
+// The bytes that need a backslash between double quotes, the quotes of
+// every object tree text value.
+constexpr std::array<bool, 256> kEscapedInDoubleQuotes = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 32; ++c) escaped[static_cast<std::size_t>(c)] = true;
+    escaped['"'] = true;
+    escaped['\\'] = true;
+    return escaped;
+}();
+
+}  // namespace
+
 void TCodeGenerator::WriteQuoted(std::string_view text, std::string_view quotes) {
     quotes = quotes.substr(0, 4);
     const char open = quotes.empty() ? '\0' : quotes[0];
     // A single quote character has no closing partner; it closes itself.
     const char close = quotes.size() > 1 ? quotes[1] : open;
-    std::string escaped;
-    escaped.reserve(text.size() + 2);
-    if (!quotes.empty()) escaped += open;
-    for (char c : text) {
-        if (c == open || c == close || c == '\\' || static_cast<unsigned char>(c) < 32) escaped += '\\';
-        escaped += c;
+    if (!quotes.empty()) WriteText({&open, 1});
+    if (open == '"' && close == '"') {
+        WriteEscaped(text, [](char c) { return kEscapedInDoubleQuotes[static_cast<unsigned char>(c)]; });
+    } else {
+        WriteEscaped(text, [open, close](char c) { return c == open || c == close || c == '\\' || IsControl(c); });
     }
-    if (!quotes.empty()) escaped += close;
-    WriteText(escaped);
+    if (!quotes.empty()) WriteText({&close, 1});
+}
+
+template <class NeedsEscape>
+void TCodeGenerator::WriteEscaped(std::string_view text, NeedsEscape needsEscape) {
+    // Runs of characters that need no escape are written as they stand.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (needsEscape(text[i])) {
+            WriteText(text.substr(runStart, i - runStart));
+            WriteText("\\");
+            runStart = i;
+        }
+    }
+    WriteText(text.substr(runStart));
 }
 
 void TCodeGenerator::WriteHeader() {

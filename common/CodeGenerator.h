@@ -21,8 +21,16 @@ public:
     bool BraceComments() const { return braceComments_; }
     int Status() const { return status_; }
 
-    void WriteText(std::string_view text);
-    void WriteLine(std::string_view text);
+    void WriteText(std::string_view text) {
+        stream_.Write(text);
+        status_ = stream_.Status();
+    }
+    // Text and CR LF; after a failure neither.
+    void WriteLine(std::string_view text) {
+        stream_.Write(text);
+        stream_.Write("\r\n");
+        status_ = stream_.Status();
+    }
     void WriteEmptyLine() { WriteLine({}); }
 
     virtual void WriteComment(std::string_view text);
@@ -46,6 +54,10 @@ protected:
     void Finish();
 
 private:
+    // Text with a backslash before every character that NeedsEscape names.
+    template <class NeedsEscape>
+    void WriteEscaped(std::string_view text, NeedsEscape needsEscape);
+
     std::string fileName_;
     bool braceComments_;
     BufferedFileWriter stream_;

@@ -47,8 +47,14 @@ public:
     }
 
     // Appends without any comparison; the result is Count after the addition.
-    int Append(Item item) {
-        AtInsert(Count(), std::move(item));
+    int Append(Item item) { return Emplace(std::move(item)); }
+
+    // Appends an item made from Arguments; the result is Count after the
+    // addition. A full list is run-time error 214.
+    template <class... Arguments>
+    int Emplace(Arguments&&... arguments) {
+        if (Count() >= kMaxCollectionSize) throw RunTimeError(RunTimeError::kCollectionOverflow);
+        items_.emplace_back(std::forward<Arguments>(arguments)...);
         return Count();
     }
 

@@ -4,15 +4,7 @@
 #include <cstring>
 #include <utility>
 
-PackedString::PackedString(std::string_view text) { Assign(text); }
-
 PackedString::PackedString(const PackedString& other) { Assign(other.View()); }
-
-PackedString::PackedString(PackedString&& other) noexcept
-    : length_(other.length_) {
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.length_ = 0;
-}
 
 PackedString& PackedString::operator=(const PackedString& other) {
     if (this != &other) {
@@ -30,18 +22,6 @@ PackedString& PackedString::operator=(PackedString&& other) noexcept {
         other.length_ = 0;
     }
     return *this;
-}
-
-PackedString::~PackedString() { Release(); }
-
-std::string_view PackedString::View() const {
-    return {IsInline() ? bytes_ : HeapBlock(), length_};
-}
-
-char* PackedString::HeapBlock() const {
-    char* block;
-    std::memcpy(&block, bytes_, sizeof block);
-    return block;
 }
 
 void PackedString::Assign(std::string_view text) {

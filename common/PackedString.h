@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,14 +16,27 @@ public:
     static constexpr std::size_t kMaxLength = 255;
 
     PackedString() noexcept = default;
-    explicit PackedString(std::string_view text);
+    explicit PackedString(std::string_view text) {
+        if (text.size() <= kInlineCapacity) {
+            // A byte loop beats a call of memcpy for these few bytes.
+            for (std::size_t i = 0; i < text.size(); ++i) bytes_[i] = text[i];
+            length_ = static_cast<std::uint8_t>(text.size());
+        } else {
+            Assign(text);
+        }
+    }
     PackedString(const PackedString& other);
-    PackedString(PackedString&& other) noexcept;
+    PackedString(PackedString&& other) noexcept : length_(other.length_) {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.length_ = 0;
+    }
     PackedString& operator=(const PackedString& other);
     PackedString& operator=(PackedString&& other) noexcept;
-    ~PackedString();
+    ~PackedString() {
+        if (!IsInline()) delete[] HeapBlock();
+    }
 
-    std::string_view View() const;
+    std::string_view View() const { return {IsInline() ? bytes_ : HeapBlock(), length_}; }
     std::string Str() const { return std::string(View()); }
     std::size_t Size() const { return length_; }
     bool Empty() const { return length_ == 0; }
@@ -31,7 +45,11 @@ private:
     static constexpr std::size_t kInlineCapacity = 11;
 
     bool IsInline() const { return length_ <= kInlineCapacity; }
-    char* HeapBlock() const;
+    char* HeapBlock() const {
+        char* block;
+        std::memcpy(&block, bytes_, sizeof block);
+        return block;
+    }
     void Assign(std::string_view text);
     void Release() noexcept;
 

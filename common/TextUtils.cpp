@@ -71,12 +71,6 @@ std::string LowerStr(std::string_view text) {
     return result;
 }
 
-bool EqualFolded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerChar(x) == LowerChar(y); });
-}
-
 namespace {
 
 // The 33 capitals of the Russian alphabet (Ё right after Е), then the 33 small

@@ -22,7 +22,13 @@ constexpr char LowerChar(char c) {
 std::string LowerStr(std::string_view text);
 
 // Case-insensitive (ASCII only) equality of two byte strings.
-bool EqualFolded(std::string_view a, std::string_view b);
+inline bool EqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
+    }
+    return true;
+}
 
 // Code page selectors of TranslitChar.
 enum CyrillicCodePage : std::uint8_t {

@@ -38,7 +38,7 @@ void TFlowTracer::FollowWays(TDataObject& element, int level) {
 
 void TFlowTracer::PushWays(TDataObject& element, int level) {
     const int count = ShortCount(element, "Outputs");
-    if (count == 0) GeneratorFatal("no ways from " + StateOf(element).description);
+    if (count == 0) GeneratorFatal("no ways from " + Describe(element));
     pending_.push_back({Ways{&element, TNumberedAttributes(element, "Output"), count, 0, nullptr}, level});
 }
 
@@ -54,7 +54,7 @@ void TFlowTracer::FollowNextWay() {
         } else if (ways.unconditional == nullptr) {
             ways.unconditional = &end;
         } else {
-            GeneratorFatal("two ways lead from " + StateOf(*ways.element).description);
+            GeneratorFatal("two ways lead from " + Describe(*ways.element));
         }
         return;
     }
@@ -62,7 +62,7 @@ void TFlowTracer::FollowNextWay() {
     TDataObject* const successor = ways.unconditional;
     pending_.pop_back();
     if (successor == nullptr) {
-        GeneratorWarning(console_, "no unconditional way from " + StateOf(element).description);
+        GeneratorWarning(console_, "no unconditional way from " + Describe(element));
         return;
     }
     WriteSuccessor(*successor, level, element);
@@ -70,9 +70,9 @@ void TFlowTracer::FollowNextWay() {
 
 TDataObject& TFlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
     const PDataObject connector = index_.Connector(outputTag);
-    if (connector == nullptr) GeneratorFatal("connector expected in " + StateOf(from).description);
+    if (connector == nullptr) GeneratorFatal("connector expected in " + Describe(from));
     const PDataObject end = index_.Element(connector->GetAttribute("TagEnd"));
-    if (end == nullptr) GeneratorFatal("connector leads to nowhere in " + StateOf(from).description);
+    if (end == nullptr) GeneratorFatal("connector leads to nowhere in " + Describe(from));
     return *end;
 }
 
@@ -85,7 +85,7 @@ void TFlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject&
     } else if (type == "exit") {
         WriteExit(successor, level);
     } else {
-        GeneratorFatal("element of type \"" + type + "\" is not allowed in " + StateOf(from).description);
+        GeneratorFatal("element of type \"" + type + "\" is not allowed in " + Describe(from));
     }
 }
 
@@ -94,7 +94,7 @@ bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
     if (state.written) {
         out_.WriteLine(TPascalCodeGenerator::Indent(level) + "goto " + state.label + "; { " +
                        std::string(RandomRemark()) + " }");
-        if (state.label.empty()) GeneratorWarning(console_, "no label for jump to " + state.description);
+        if (state.label.empty()) GeneratorWarning(console_, "no label for jump to " + Describe(element));
         return false;
     }
     state.written = true;
@@ -161,8 +161,7 @@ TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
     if (found == states_.end()) {
         // An element marked in the source keeps that mark; one whose source
         // mark is empty still counts as written once it was written here.
-        ElementState state{element.GetAttribute("__Label"), Describe(element),
-                           !element.GetAttribute("__Processed").empty()};
+        ElementState state{element.GetAttribute("__Label"), !element.GetAttribute("__Processed").empty()};
         found = states_.emplace(&element, std::move(state)).first;
     }
     return found->second;

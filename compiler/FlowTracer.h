@@ -46,7 +46,6 @@ private:
     // so that no later way to it searches its attributes again.
     struct ElementState {
         std::string label;
-        std::string description;
         bool written;
     };
 

@@ -1,5 +1,7 @@
 #include "NumberedAttributes.h"
 
+#include <algorithm>
+
 #include "TextUtils.h"
 
 namespace {
@@ -20,6 +22,8 @@ int NumberOf(std::string_view digits) {
     return number;
 }
 
+bool ByNumber(const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; }
+
 }  // namespace
 
 TNumberedAttributes::TNumberedAttributes(const TDataObject& object, std::string_view base)
@@ -29,12 +33,17 @@ TNumberedAttributes::TNumberedAttributes(const TDataObject& object, std::string_
         const std::string_view name = attributes.ItemAt(i).NameView();
         if (name.size() <= base.size() || !EqualFolded(name.substr(0, base.size()), base)) continue;
         const int number = NumberOf(name.substr(base.size()));
-        if (number >= 0) firstIndex_.emplace(number, i);
+        if (number >= 0) firstIndex_.emplace_back(number, i);
     }
+    // Pairs of one number keep their attribute order, so the first attribute
+    // of each number comes first and the rest are dropped.
+    std::stable_sort(firstIndex_.begin(), firstIndex_.end(), ByNumber);
+    const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };
+    firstIndex_.erase(std::unique(firstIndex_.begin(), firstIndex_.end(), sameNumber), firstIndex_.end());
 }
 
 std::string TNumberedAttributes::Value(int number) const {
-    const auto found = firstIndex_.find(number);
-    if (found == firstIndex_.end()) return {};
+    const auto found = std::lower_bound(firstIndex_.begin(), firstIndex_.end(), std::pair(number, 0), ByNumber);
+    if (found == firstIndex_.end() || found->first != number) return {};
     return object_->Attributes().ItemAt(found->second).GetValue();
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "DataObject.h"
 
@@ -20,7 +21,8 @@ public:
 
 private:
     const TDataObject* object_;
-    // Number -> index of the first attribute of that number. Attribute indexes
-    // stay valid while attributes are appended to the object.
-    std::unordered_map<int, int> firstIndex_;
+    // (number, index of the first attribute of that number), sorted by
+    // number. Attribute indexes stay valid while attributes are appended to
+    // the object.
+    std::vector<std::pair<int, int>> firstIndex_;
 };
