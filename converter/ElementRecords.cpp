@@ -61,11 +61,7 @@ void TProjectReader::ReadBlock(TDataObject& page, std::uint8_t code) {
     auto element = std::make_unique<TDataObject>();
     element->SetType(BlockType(code));
     if (code != kConditionCode) ReadStringField(*element, "Name");
-    ReadLongField(*element, "Tag");
-    ReadWordField(*element, "Top");
-    ReadWordField(*element, "Left");
-    ReadLongField(*element, "Height");
-    ReadLongField(*element, "Width");
+    ReadFrame(*element);
     ReadStringList(*element);
     ReadLongList(*element, "Inputs", "Input");
     ReadLongList(*element, "Outputs", "Output");
@@ -77,11 +73,7 @@ void TProjectReader::ReadDeclarations(TDataObject& page, std::uint8_t code) {
     auto element = std::make_unique<TDataObject>();
     element->SetType(code == kConstantsCode ? "Constants" : "Variables");
     ReadStringField(*element, "Name");
-    ReadLongField(*element, "Tag");
-    ReadWordField(*element, "Top");
-    ReadWordField(*element, "Left");
-    ReadLongField(*element, "Height");
-    ReadLongField(*element, "Width");
+    ReadFrame(*element);
     ReadStringList(*element);
     page.AddChild(std::move(element));
 }
@@ -111,15 +103,20 @@ void TProjectReader::ReadComment(TDataObject& page) {
     recordName_ = "comment";
     auto element = std::make_unique<TDataObject>();
     element->SetType("Comment");
-    ReadLongField(*element, "Tag");
-    ReadWordField(*element, "Top");
-    ReadWordField(*element, "Left");
-    ReadLongField(*element, "Height");
-    ReadLongField(*element, "Width");
+    ReadFrame(*element);
     ReadLongField(*element, "ArrowX");
     ReadLongField(*element, "ArrowY");
     ReadStringList(*element);
     page.AddChild(std::move(element));
+}
+
+// The tag, place and size that blocks, declarations and comments share.
+void TProjectReader::ReadFrame(TDataObject& element) {
+    ReadLongField(element, "Tag");
+    ReadWordField(element, "Top");
+    ReadWordField(element, "Left");
+    ReadLongField(element, "Height");
+    ReadLongField(element, "Width");
 }
 
 // The knee list has no count: each knee is preceded by a four-byte separator

@@ -60,6 +60,7 @@ private:
     void ReadComment(TDataObject& page);
     void ReadConnector(TDataObject& page);
     void ReadKnee(TDataObject& connector, std::int32_t number);
+    void ReadFrame(TDataObject& element);
     void ReadStringList(TDataObject& obj);
     void ReadLongList(TDataObject& obj, std::string_view countName, std::string_view itemName);
 
