@@ -34,11 +34,12 @@ constexpr TRunChars kIdentStartChars(kIdentStartTable);
 constexpr TRunChars kIdentChars(CharRange(kIdentStartTable, '0', '9'));
 // What a comment runs over before its end: anything but a line end, or
 // anything but the star that may close it.
-constexpr TRunChars kLineCommentChars(kAllChars);
+constexpr TRunChars kLineCommentChars(WithChar(WithChar(kAllChars, '\r', false), '\n', false));
 constexpr TRunChars kBlockCommentChars(WithChar(kAllChars, '*', false));
+constexpr TRunChars kPlainQuoteChars(WithChar(kAllChars, '\\', false));
 
-// Blanks include CR and LF, which the run tables leave out.
-constexpr bool IsBlank(char c) { return kBlankTable[Code(c)]; }
+constexpr bool StartsComment(char c) { return c == '/' || c == '<'; }
+constexpr bool MayStartToken(char c) { return !kBlankChars.Contains(c) && !StartsComment(c); }
 
 // The escapes of one letter or sign, found by the lower-cased character
 // after the backslash; code 0 when it is none of them.
@@ -72,6 +73,41 @@ constexpr std::array<std::uint8_t, 256> kPunctuationIndex = [] {
     }
     return index;
 }();
+
+using TText = TBoundedText<TToken::kMaxTextLength>;
+
+// In-place lanes: a token that lies in the reader's buffer together with the
+// character after it is read straight from there. They answer False, with
+// nothing taken, for any other input, which then takes the general way.
+
+// The longest run of identifier characters after one that may start an
+// identifier.
+bool TakeIdentifierInPlace(TTextReader& reader, TText& text) {
+    const std::string_view ahead = reader.Ahead();
+    if (ahead.empty() || !kIdentStartChars.Contains(ahead[0])) return false;
+    const char* const end = ahead.data() + ahead.size();
+    const auto length = static_cast<std::size_t>(kIdentChars.SkipPlain(ahead.data() + 1, end) - ahead.data());
+    if (length == ahead.size()) return false;
+    text.Assign(ahead.substr(0, length));
+    reader.TakePlain(length);
+    return true;
+}
+
+// A string between Open and Close without escapes, line ends or doubled
+// closing quotes. PlainChars holds all other characters.
+bool TakeStringInPlace(TTextReader& reader, const TRunChars& plainChars, char open, char close, TText& text) {
+    // Quotes that may begin an escape or end a line take the general way.
+    if (!kPlainQuoteChars.ContainsPlain(open) || !kPlainQuoteChars.ContainsPlain(close)) return false;
+    const std::string_view ahead = reader.Ahead();
+    if (ahead.empty() || ahead[0] != open) return false;
+    const char* const end = ahead.data() + ahead.size();
+    const char* const closing = plainChars.SkipPlain(ahead.data() + 1, end);
+    // The closing quote, not doubled, and the character after it, in view.
+    if (end - closing < 2 || closing[0] != close || closing[1] == close) return false;
+    text.Assign({ahead.data() + 1, static_cast<std::size_t>(closing - ahead.data() - 1)});
+    reader.TakePlain(static_cast<std::size_t>(closing + 1 - ahead.data()));
+    return true;
+}
 
 constexpr std::string_view kDoubleQuotes = "\"\"";
 constexpr std::string_view kSingleQuotes = "''";
@@ -109,21 +145,41 @@ void TScanner::FailLexical(TParseMessage message) {
     errorCode_ = message;
 }
 
-void TScanner::SkipSpace() {
-    if (!Ok()) return;
+inline bool TScanner::SkipToToken(TPosition& start) {
+    // Most tokens follow one blank or none: those are taken here in place.
+    const std::string_view ahead = reader_.Ahead();
+    const std::size_t blanks = !ahead.empty() && ahead[0] == ' ' ? 1 : 0;
+    if (status_ == 0 && blanks < ahead.size() && MayStartToken(ahead[blanks])) {
+        reader_.TakePlain(blanks);
+        start = NextColumn();
+        return true;
+    }
+    start = SkipSpace();
+    return Ok();
+}
+
+TScanner::TPosition TScanner::SkipSpace() {
+    if (!Ok()) return Here();
+    // Most other space is CR LF line ends, each with the next line's
+    // indentation.
+    while (reader_.TakeCrLf()) reader_.TakeSpaces();
     // A comment left open sets Status only at the end of the input, where
     // the next Take ends the loop.
     char c;
     for (;;) {
-        reader_.TakeRun(kBlankChars);
-        if (!Take(c)) return;
-        if (IsBlank(c)) continue;
-        if (c == '/' || c == '<') {
+        if (const std::string_view ahead = reader_.Ahead(); !ahead.empty() && MayStartToken(ahead[0])) {
+            return NextColumn();
+        }
+        if (!reader_.TakeRun(kBlankChars).empty()) continue;
+        // Characters pushed back, the end of the buffer, or a comment.
+        if (!Take(c)) return Here();
+        if (kBlankChars.Contains(c)) continue;
+        if (StartsComment(c)) {
             if (SkipCommentAfter(c)) continue;
-            return;
+            return Here();
         }
         reader_.UngetChar(c);
-        return;
+        return Here();
     }
 }
 
@@ -166,17 +222,42 @@ void TScanner::SkipToLineEnd() {
     } while (Take(c) && c != '\r' && c != '\n');
 }
 
-void TScanner::ReadChars(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text) {
-    if (!Ok()) return;
+template <typename Accepts>
+inline bool TScanner::TakeCharIf(Accepts accepts, char& c) {
+    if (const std::string_view ahead = reader_.Ahead(); !ahead.empty() && !IsLineEnd(ahead[0])) {
+        c = ahead[0];
+        if (!accepts(c)) return false;
+        reader_.TakePlain(1);
+        return true;
+    }
+    if (!Take(c)) return false;
+    if (accepts(c)) return true;
+    reader_.UngetChar(c);
+    return false;
+}
+
+inline bool TScanner::TakeIf(char expected) {
     char c;
-    for (;;) {
-        text.Append(reader_.TakeRun(set));
-        if (!Take(c)) return;
-        if (!set.Contains(c)) {
-            reader_.UngetChar(c);
-            return;
-        }
+    return TakeCharIf([expected](char next) { return next == expected; }, c);
+}
+
+void TScanner::TakeAndPutBack() {
+    char c;
+    if (Ok() && Take(c)) reader_.UngetChar(c);
+}
+
+inline void TScanner::ReadChars(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text) {
+    if (!Ok()) return;
+    text.Append(reader_.TakeRun(set));
+    // A character in the buffer that ends the run stays there.
+    if (reader_.Ahead().empty()) ReadCharsOneByOne(set, text);
+}
+
+void TScanner::ReadCharsOneByOne(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text) {
+    char c;
+    while (TakeCharIf([&set](char next) { return set.Contains(next); }, c)) {
         text.Append(c);
+        text.Append(reader_.TakeRun(set));
     }
 }
 
@@ -202,18 +283,12 @@ void TScanner::UngetString(std::string_view text) {
 bool TScanner::ReadPunct(TToken& token) {
     ClearToken(token);
     if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkPunctuation);
-    SkipSpace();
-    const TPosition start = Here();
-    if (!Ok()) return false;
+    TPosition start;
+    if (!SkipToToken(start)) return false;
     char c;
-    if (!Take(c)) return false;
-    const std::uint8_t index = kPunctuationIndex[Code(c)];
-    if (index == 0) {
-        reader_.UngetChar(c);
-        return false;
-    }
+    if (!TakeCharIf([](char next) { return kPunctuationIndex[Code(next)] != 0; }, c)) return false;
     token.Kind = tkPunctuation;
-    token.IntValue = index;
+    token.IntValue = kPunctuationIndex[Code(c)];
     SetPosition(token, start);
     return true;
 }
@@ -221,12 +296,16 @@ bool TScanner::ReadPunct(TToken& token) {
 bool TScanner::ReadIdentifier(TToken& token) {
     ClearToken(token);
     if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkIdentifier);
-    SkipSpace();
-    const TPosition start = Here();
-    if (!Ok()) return false;
-    ReadChars(kIdentStartChars, token.Text);
-    if (token.Text.Empty()) return false;
-    ReadChars(kIdentChars, token.Text);
+    TPosition start;
+    if (!SkipToToken(start)) return false;
+    if (!TakeIdentifierInPlace(reader_, token.Text)) {
+        // The longest run of identifier characters after one that may start
+        // an identifier.
+        char first;
+        if (!TakeCharIf([](char next) { return kIdentStartChars.Contains(next); }, first)) return false;
+        token.Text.Append(first);
+        ReadChars(kIdentChars, token.Text);
+    }
     token.Kind = tkIdentifier;
     SetPosition(token, start);
     return true;
@@ -256,80 +335,87 @@ bool TScanner::ReadString(TToken& token, std::string_view quotes) {
     if (quotes.empty()) return false;
     const char open = quotes[0];
     const char close = quotes.size() > 1 ? quotes[1] : open;
-    SkipSpace();
-    if (!Ok()) return false;
-    char c;
-    if (!Take(c)) return false;
-    if (c != open) {
-        reader_.UngetChar(c);
+    TPosition start;
+    if (!SkipToToken(start)) return false;
+    UsePlainStringChars(close);
+    if (!TakeStringInPlace(reader_, plainStringChars_, open, close, token.Text) && !ReadAnyString(token, open, close)) {
         return false;
     }
-    stringText_.Clear();
-    if (close != plainStringClose_) {
-        plainStringChars_ = PlainStringChars(close);
-        plainStringClose_ = close;
-    }
-    for (;;) {
-        stringText_.Append(reader_.TakeRun(plainStringChars_));
-        if (!Take(c)) break;
-        if (c == '\\') {
-            if (!ReadEscape(token)) break;
-        } else if (c == close) {
-            char next;
-            if (Take(next)) {
-                if (next == close) {  // a doubled closing quote stands for one
-                    stringText_.Append(close);
-                    continue;
-                }
-                reader_.UngetChar(next);
-            }
-            SetTokenText(token, stringText_.View());
-            token.Quotes.Assign(quotes);
-            token.Kind = tkString;
-            return true;
-        } else {
-            stringText_.Append(c);
-        }
-    }
+    token.Quotes.Assign(quotes);
+    token.Kind = tkString;
+    token.IntValue = 0;  // a decimal escape may have set it
+    return true;
+}
+
+void TScanner::UsePlainStringChars(char close) {
+    if (close == plainStringClose_) return;
+    plainStringChars_ = PlainStringChars(close);
+    plainStringClose_ = close;
+}
+
+bool TScanner::ReadAnyString(TToken& token, char open, char close) {
+    if (!TakeIf(open)) return false;
+    if (ReadStringBody(token, close)) return true;
+    token.Text.Clear();
     if (reader_.Status() != 0) FailLexical(pmStringNotClosed);
     return false;
+}
+
+bool TScanner::ReadStringBody(TToken& token, char close) {
+    // The text is gathered in the token itself.
+    char c;
+    for (;;) {
+        token.Text.Append(reader_.TakeRun(plainStringChars_));
+        if (!Take(c)) return false;
+        if (c == close) {
+            if (!TakeIf(close)) return true;
+            token.Text.Append(close);  // a doubled closing quote stands for one
+        } else if (c == '\\') {
+            if (!ReadEscape(token)) return false;
+        } else {
+            token.Text.Append(c);
+        }
+    }
 }
 
 bool TScanner::ReadEscape(TToken& token) {
     char escaped;
     if (!Take(escaped)) return false;
     if (const char meaning = EscapeMeaning(escaped); meaning != '\0') {
-        stringText_.Append(meaning);
+        token.Text.Append(meaning);
         return true;
     }
     if (kDecimalDigits.Contains(escaped)) {
         // All the digits, read as a number on the string's own token record.
         reader_.UngetChar(escaped);
         if (!ReadDecimal(token)) return false;
-        stringText_.Append(static_cast<char>(token.IntValue & 0xFF));
+        token.Text.Append(static_cast<char>(token.IntValue & 0xFF));
         return true;
     }
     if (escaped == 'x') {
         // "0x" and what follows is read as a hexadecimal number; without
         // digits the backslash stands for itself and the x is read again.
+        // The number reader clears the record, so the text waits aside.
+        const TBoundedText<TToken::kMaxTextLength> textSoFar = token.Text;
         reader_.UngetChar(escaped);
         reader_.UngetChar('0');
-        if (ReadHexNumber(token)) {
-            stringText_.Append(static_cast<char>(token.IntValue & 0xFF));
+        const bool isNumber = ReadHexNumber(token);
+        token.Text = textSoFar;
+        if (isNumber) {
+            token.Text.Append(static_cast<char>(token.IntValue & 0xFF));
         } else {
             reader_.GetChar();  // the '0'
-            stringText_.Append('\\');
+            token.Text.Append('\\');
         }
         return true;
     }
-    stringText_.Append(escaped);
+    token.Text.Append(escaped);
     return true;
 }
 
 bool TScanner::ReadDecimal(TToken& token) {
     if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkNumber);
-    SkipSpace();
-    const TPosition start = Here();
+    const TPosition start = SkipSpace();
     TBoundedText<TToken::kMaxTextLength> digits;
     ReadChars(kDecimalDigits, digits);
     if (digits.Empty()) return false;
@@ -353,6 +439,9 @@ bool TScanner::ReadHexNumber(TToken& token) {
     for (const std::string_view prefix : {std::string_view("0x"), std::string_view("$")}) {
         if (!MatchText(prefix)) continue;
         if (ReadHexDigits(token)) return true;
+        // The prefix goes back in front of the character that is no digit,
+        // which has been taken as far as the position is concerned.
+        TakeAndPutBack();
         UngetString(prefix);
         return false;
     }
@@ -385,8 +474,7 @@ bool TScanner::ReadSymbol(TToken& token, std::string_view symbol) {
     if (tokenCount_ > 0) {
         return PopTopTokenIf(token, TopToken().Kind == tkSymbol && TopToken().Text.View() == symbol);
     }
-    SkipSpace();
-    const TPosition start = Here();
+    const TPosition start = SkipSpace();
     if (!Ok() || !MatchText(symbol)) return false;
     SetTokenText(token, symbol);
     token.Kind = tkSymbol;
@@ -397,8 +485,7 @@ bool TScanner::ReadSymbol(TToken& token, std::string_view symbol) {
 bool TScanner::GetToken(TToken& token) {
     if (tokenCount_ > 0) return PopTopTokenIf(token, true);
     if (!Ok()) return false;
-    SkipSpace();
-    const TPosition start = Here();
+    const TPosition start = SkipSpace();
     bool found = false;
     switch (token.Kind) {
         case tkAny:

@@ -21,6 +21,11 @@
 // character taken from the file once blanks and comments are skipped, which
 // is normally the token's first character) only when it succeeds. ReadString
 // and ReadHexNumber set none: GetToken gives their tokens a position.
+//
+// The readers look at the characters in the reader's buffer in place where
+// they can, and leave the one that ends a token there instead of taking it
+// and putting it back: the input, the positions and the statuses come out
+// the same.
 class TScanner {
 public:
     static constexpr int kLexicalError = -21;
@@ -92,6 +97,7 @@ private:
     };
 
     bool Ok() const { return status_ == 0 && reader_.Status() == 0; }
+    static constexpr bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
     // Takes the next character; False once the reader's status is non-zero.
     bool Take(char& c) { return reader_.NextChar(c); }
@@ -106,9 +112,16 @@ private:
 
     void FailLexical(TParseMessage message);
 
-    // Skips any run of blanks and comments. The first character after them
-    // is taken and put back, so the position then describes it.
-    void SkipSpace();
+    // Skips any run of blanks and comments; the answer is the position of
+    // the first character after them, as taking it would count it.
+    TPosition SkipSpace();
+    // SkipSpace for the readers that the parser calls most: one blank or
+    // none before the token is taken in place, inline. False when a status
+    // is non-zero, so that nothing can be read.
+    bool SkipToToken(TPosition& start);
+    // The position of the next character in the reader's buffer, which is
+    // no line end, as if it were taken.
+    TPosition NextColumn() const { return {reader_.Line(), reader_.Column() + 1}; }
     // Opener ('/' or '<') was just taken: skips the comment it begins, or
     // puts back what was taken and answers False.
     bool SkipCommentAfter(char opener);
@@ -118,19 +131,36 @@ private:
     void SkipToLineEnd();
 
     // Appends the characters of Set that come next (beyond 255 they are
-    // dropped); the first other one is put back.
+    // dropped); the first other one is left to be read again.
     void ReadChars(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text);
+    // ReadChars from the push-back stack or across the end of the buffer.
+    void ReadCharsOneByOne(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text);
     // Takes the characters of Text (case ignored); on a mismatch what was
     // taken is put back, the matched part as Text writes it.
     bool MatchText(std::string_view text);
     // Puts Text back so that it is read again in its order.
     void UngetString(std::string_view text);
+    // Takes the next character if Accepts it; any other is left to be read
+    // again. False also at the end of the input.
+    template <typename Accepts>
+    bool TakeCharIf(Accepts accepts, char& c);
+    bool TakeIf(char expected);
+    // Takes the next character and puts it back: the position counts it.
+    void TakeAndPutBack();
 
     static TRunChars PlainStringChars(char close);
+    // Makes plainStringChars_ those of a string closed by Close.
+    void UsePlainStringChars(char close);
+    // Any string, one piece at a time; a string that does not end is a
+    // lexical error.
+    bool ReadAnyString(TToken& token, char open, char close);
+    // After the opening quote: the string's text into the token, up to and
+    // including its closing quote. False when it does not end.
+    bool ReadStringBody(TToken& token, char close);
     // After "0x" or '$'.
     bool ReadHexDigits(TToken& token);
     // After a backslash in a string: appends what the escape stands for to
-    // stringText_. False when the string cannot go on.
+    // the token's text. False when the string cannot go on.
     bool ReadEscape(TToken& token);
 
     TTextReader reader_;
@@ -139,7 +169,6 @@ private:
     int tokenCount_ = 0;
     TToken tokenStack_[kTokenStackSize];
     std::string fileName_;
-    TBoundedText<TToken::kMaxTextLength> stringText_;  // the string being read
     // The characters that stand for themselves in a string closed by
     // plainStringClose_: all but the backslash and the closing quote.
     char plainStringClose_ = '"';

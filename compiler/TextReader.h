@@ -1,29 +1,61 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "BufferedFileReader.h"
 
 // A set of characters that TTextReader::TakeRun takes in one go. CR and LF
-// never belong to it: line ends are counted one at a time.
+// may belong to it; the run counts the lines they end.
 class TRunChars {
 public:
     using Table = std::array<bool, 256>;
 
-    constexpr explicit TRunChars(Table members) : members_(members) {
-        members_[static_cast<unsigned char>('\r')] = false;
-        members_[static_cast<unsigned char>('\n')] = false;
+    constexpr explicit TRunChars(Table members) {
+        for (std::size_t code = 0; code < kinds_.size(); ++code) {
+            if (members[code]) kinds_[code] = code == '\r' || code == '\n' ? kLineEnd : kPlain;
+        }
     }
 
-    constexpr bool Contains(char c) const { return members_[static_cast<unsigned char>(c)]; }
+    constexpr bool Contains(char c) const { return KindOf(c) != kNone; }
+    // A member that is no line end.
+    constexpr bool ContainsPlain(char c) const { return KindOf(c) == kPlain; }
+    // The first byte in [Next, End) that is no member or a line end.
+    constexpr const char* SkipPlain(const char* next, const char* end) const {
+        while (next < end && ContainsPlain(*next)) ++next;
+        return next;
+    }
 
 private:
-    Table members_;
+    enum TKind : std::uint8_t { kNone, kPlain, kLineEnd };
+
+    constexpr TKind KindOf(char c) const { return kinds_[static_cast<unsigned char>(c)]; }
+
+    std::array<TKind, 256> kinds_{};
 };
+
+// The first byte in [Next, End) that is no blank (code 32).
+inline const char* SkipSpaces(const char* next, const char* end) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020;
+    while (end - next >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, next, sizeof word);
+        if (const std::uint64_t others = word ^ kSpaces; others != 0) {
+            // The first byte in memory that differs from a blank.
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(others)
+                                                                       : std::countl_zero(others);
+            return next + bit / 8;
+        }
+        next += 8;
+    }
+    while (next < end && *next == ' ') ++next;
+    return next;
+}
 
 // The character source of the object tree text reader: reads a file byte by
 // byte, counts lines and columns, and takes back up to 32 characters.
@@ -66,18 +98,62 @@ public:
         return true;
     }
 
-    // Takes the characters of Chars that come next straight from the buffer
-    // and counts their columns: GetChar for each of them, only faster. It
-    // stops early where the buffer ends, and takes nothing while characters
-    // are pushed back, so its caller goes on with GetChar.
+    // The bytes of the file that come next, as far as the buffer holds them,
+    // for looking at in place; nothing is taken. Empty while characters are
+    // pushed back (they come first), at the end of the buffer and once the
+    // status is non-zero.
+    std::string_view Ahead() const { return pushCount_ > 0 ? std::string_view() : Unread(); }
+
+    // Takes the characters of Chars that begin Ahead and counts them: GetChar
+    // for each of them, only faster. It stops early where the buffer ends,
+    // and takes nothing while characters are pushed back, so its caller goes
+    // on with GetChar.
     std::string_view TakeRun(const TRunChars& chars) {
-        if (pushCount_ > 0) return {};
-        const std::string_view unread = Unread();
-        std::size_t length = 0;
-        while (length < unread.size() && chars.Contains(unread[length])) ++length;
+        const std::string_view ahead = Ahead();
+        const char* const begin = ahead.data();
+        const char* const end = begin + ahead.size();
+        const char* counted = begin;  // the columns before it are counted
+        const char* next = chars.SkipPlain(begin, end);
+        while (next < end && chars.Contains(*next)) {
+            // A line end: the columns up to it count first.
+            column_ += static_cast<std::uint32_t>(next - counted) + 1;
+            CountLineEnd(*next);
+            counted = ++next;
+            next = chars.SkipPlain(next, end);
+        }
+        column_ += static_cast<std::uint32_t>(next - counted);
+        const auto length = static_cast<std::size_t>(next - begin);
         Skip(length);
-        column_ += static_cast<std::uint32_t>(length);
-        return unread.substr(0, length);
+        return {begin, length};
+    }
+
+    // Takes the first Count bytes of Ahead, none of them a line end.
+    void TakePlain(std::size_t count) {
+        Skip(count);
+        column_ += static_cast<std::uint32_t>(count);
+    }
+
+    // Takes the blanks (code 32) that begin Ahead, eight at a time where
+    // lines are indented.
+    void TakeSpaces() {
+        const std::string_view ahead = Ahead();
+        if (ahead.empty() || ahead[0] != ' ') return;
+        const char* const begin = ahead.data();
+        TakePlain(static_cast<std::size_t>(SkipSpaces(begin, begin + ahead.size()) - begin));
+    }
+
+    // Takes a CR LF pair that begins Ahead, the common line end, in one step:
+    // unless the CR completes a pair begun by a lone LF, the pair ends one
+    // line and its LF is column 1 of the next.
+    bool TakeCrLf() {
+        const std::string_view ahead = Ahead();
+        if (ahead.size() < 2 || ahead[0] != '\r' || ahead[1] != '\n') return false;
+        if (column_ == 0 && unpairedLineEnd_ == '\n') return false;
+        Skip(2);
+        ++line_;
+        column_ = 1;
+        unpairedLineEnd_ = 0;
+        return true;
     }
 
     // Any character may be pushed; they come back last in, first out. The

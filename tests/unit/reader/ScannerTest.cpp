@@ -44,6 +44,19 @@ protected:
         return tokens;
     }
 
+    // AllTokens with the position of each token: "identifier a at 1,1".
+    std::vector<std::string> AllTokensAt(const std::string& text) {
+        TScanner& scanner = Open(text);
+        std::vector<std::string> tokens;
+        TToken token;
+        while (token.Kind = tkAny, scanner.GetToken(token)) tokens.push_back(Describe(token) + At(token.Line, token.Column));
+        return tokens;
+    }
+
+    static std::string At(std::uint32_t line, std::uint32_t column) {
+        return " at " + std::to_string(line) + "," + std::to_string(column);
+    }
+
     TempDir dir_;
     std::unique_ptr<TScanner> scanner_;
 };
@@ -171,6 +184,51 @@ TEST_F(ScannerTest, GetTokenGivesEveryTokenItsPosition) {
     token.Kind = tkAny;
     EXPECT_FALSE(scanner.GetToken(token));
     EXPECT_NE(scanner.Reader().Status(), 0);
+}
+
+TEST_F(ScannerTest, TokensSplitByTheEndOfTheBufferReadTheSame) {
+    // Blanks before the tokens move them across the end of the reader's
+    // 4096-byte buffer: each token, the CR LF pair and the indentation after
+    // it are split there at every place in turn.
+    for (std::size_t blanks = 4070; blanks <= 4100; ++blanks) {
+        SCOPED_TRACE(blanks);
+        const std::string text = std::string(blanks, ' ') + "Name = \"a\"\"b\\x41\"\r\n  x";
+        const std::uint32_t column = static_cast<std::uint32_t>(blanks) + 1;
+
+        // The readers the parser calls; ReadString sets no position.
+        TScanner& scanner = Open(text);
+        TToken token;
+        ASSERT_TRUE(scanner.ReadIdentifier(token));
+        EXPECT_EQ(Describe(token), "identifier Name");
+        EXPECT_EQ(token.Column, column);
+        ASSERT_TRUE(scanner.ReadPunct(token));
+        EXPECT_EQ(Describe(token), "punctuation =");
+        EXPECT_EQ(token.Column, column + 5);
+        ASSERT_TRUE(scanner.ReadString(token, "\"\""));
+        EXPECT_EQ(Describe(token), "string \"a\"bA\"");
+        ASSERT_TRUE(scanner.ReadIdentifier(token));
+        EXPECT_EQ(Describe(token), "identifier x");
+        EXPECT_EQ(token.Line, 2u);
+        EXPECT_EQ(token.Column, 4u);
+        EXPECT_FALSE(scanner.ReadPunct(token));
+        EXPECT_NE(scanner.Reader().Status(), 0);
+        EXPECT_EQ(scanner.Reader().Line(), 2u);
+
+        // GetToken gives the string its position too.
+        EXPECT_EQ(AllTokensAt(text), (std::vector<std::string>{"identifier Name" + At(1, column),
+                                                              "punctuation =" + At(1, column + 5),
+                                                              "string \"a\"bA\"" + At(1, column + 7),
+                                                              "identifier x" + At(2, 4)}));
+    }
+}
+
+TEST_F(ScannerTest, HexPrefixWithoutDigitsLeavesTheCharacterAfterItCounted) {
+    // The x goes back in front of the character that ended the digits,
+    // which has been taken: the x is shown where that character is.
+    EXPECT_EQ(AllTokensAt("0x z"), (std::vector<std::string>{"number 0 at 1,1", "identifier x at 1,3",
+                                                             "identifier z at 1,4"}));
+    EXPECT_EQ(AllTokensAt("0x\r\nz"), (std::vector<std::string>{"number 0 at 1,1", "identifier x at 2,0",
+                                                                 "identifier z at 2,2"}));
 }
 
 TEST_F(ScannerTest, KeywordReaderPushesBackOtherIdentifiers) {

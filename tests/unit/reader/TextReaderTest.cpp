@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TempDir.h"
@@ -88,6 +90,55 @@ TEST_F(TextReaderTest, CountersGoBeyondSixteenBitsAndAcrossBuffers) {
     while (reader.GetChar(), reader.Status() == 0) ++taken;
     EXPECT_EQ(taken, text.size());
     EXPECT_EQ(Here(reader), (Position{100001, 40001})) << "a CR LF pair is column 1 of its new line";
+}
+
+// A set of characters for TTextReader::TakeRun.
+TRunChars RunOf(std::string_view members) {
+    TRunChars::Table table{};
+    for (const char c : members) table[static_cast<unsigned char>(c)] = true;
+    return TRunChars(table);
+}
+
+TEST_F(TextReaderTest, TakingInPlaceCountsLikeGetChar) {
+    // Random mixes of the in-place operations and GetChar take the text,
+    // in buffers of several sizes; a reader that takes every character with
+    // GetChar must be at the same place all the way.
+    const std::vector<TRunChars> runs = {RunOf(" \t\r\n"), RunOf("abcdxy"), RunOf("\n")};
+    const std::vector<std::string> texts = {
+        "ab\r\n  cd\r\n\r\n\tab",
+        "a\n\r\n  b\n\r\n\r\n",  // a CR that completes an LF CR pair, and an LF after it that ends a line
+        "\r\r\n\n\r\r x\n",
+        "x\r\n" + std::string(21, ' ') + "y" + std::string(9, ' ') + "\r\n\n",
+    };
+    std::mt19937 random(4096);
+    for (const std::string& text : texts) {
+        for (const std::size_t bufferSize : {1, 2, 3, 5, 4096}) {
+            for (int round = 0; round < 20; ++round) {
+                SCOPED_TRACE(::testing::Message() << text << " in buffers of " << bufferSize);
+                const std::string name = FileWith(text);
+                TTextReader inPlace(name, bufferSize);
+                TTextReader byChar(name);
+                for (std::size_t taken = 0; taken < text.size();) {
+                    const std::size_t ahead = inPlace.Ahead().size();
+                    std::size_t count = 0;
+                    switch (random() % 5) {
+                        case 0: inPlace.TakeCrLf(); break;
+                        case 1: inPlace.TakeSpaces(); break;
+                        case 2: inPlace.TakeRun(runs[random() % runs.size()]); break;
+                        default:
+                            inPlace.GetChar();
+                            count = 1;
+                            break;
+                    }
+                    if (count == 0) count = ahead - inPlace.Ahead().size();
+                    for (std::size_t i = 0; i < count; ++i) byChar.GetChar();
+                    taken += count;
+                    ASSERT_EQ(Here(inPlace), Here(byChar)) << "after " << taken << " characters";
+                }
+                EXPECT_EQ(inPlace.Status(), 0);
+            }
+        }
+    }
 }
 
 TEST_F(TextReaderTest, PushBackHoldsThirtyTwoCharactersAndCountsNothing) {
