@@ -14,13 +14,17 @@ PDataObject Find(const std::unordered_map<std::string, PDataObject>& index, cons
 }  // namespace
 
 TListIndex::TListIndex(const TDataObject& list) : caseSensitive_(list.CaseSensitive) {
+    const auto children = static_cast<std::size_t>(list.ChildCount());
+    elements_.reserve(children);
+    connectors_.reserve(children);
     for (int i = 0; i < list.ChildCount(); ++i) {
         const PDataObject child = list.Child(i);
         const TAttribute* tag = child->Attributes().FindFirst("Tag");
-        const std::string key = Key(tag != nullptr ? tag->ValueView() : std::string_view());
-        // emplace keeps the entry already there: the first child of a tag wins.
-        elements_.emplace(key, child);
-        if (IsConnector(*child)) connectors_.emplace(key, child);
+        std::string key = Key(tag != nullptr ? tag->ValueView() : std::string_view());
+        // try_emplace keeps the entry already there: the first child of a tag
+        // wins.
+        if (IsConnector(*child)) connectors_.try_emplace(key, child);
+        elements_.try_emplace(std::move(key), child);
     }
 }
 
