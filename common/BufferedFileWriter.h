@@ -1,10 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "ByteCopy.h"
 
 // Creates (or truncates) a file and writes it through a buffer. The status is
 // sticky: from the first failure on (the file cannot be created, a write
@@ -22,12 +23,7 @@ public:
     void Write(std::string_view bytes) {
         // Most writes are a few bytes that fit into the buffer.
         if (bytes.size() <= room_) {
-            char* const target = buffer_.get() + used_;
-            if (bytes.size() <= kShortWrite) {
-                for (std::size_t i = 0; i < bytes.size(); ++i) target[i] = bytes[i];
-            } else {
-                std::copy_n(bytes.data(), bytes.size(), target);
-            }
+            CopyBytes(buffer_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             room_ -= bytes.size();
             return;
@@ -40,9 +36,6 @@ public:
     int Status() const { return status_; }
 
 private:
-    // Up to this many bytes a byte loop beats a call of memcpy.
-    static constexpr std::size_t kShortWrite = 16;
-
     void WriteThrough(std::string_view bytes);
     void Flush();
     void Stop(int status);

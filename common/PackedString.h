@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ByteCopy.h"
+
 // A byte string of 0..255 bytes in twelve bytes: texts of up to eleven bytes
 // (tags, counts, most attribute names) are held inline, longer ones in a heap
 // block of exactly their length. Object trees hold millions of such strings,
@@ -18,8 +20,7 @@ public:
     PackedString() noexcept = default;
     explicit PackedString(std::string_view text) {
         if (text.size() <= kInlineCapacity) {
-            // A byte loop beats a call of memcpy for these few bytes.
-            for (std::size_t i = 0; i < text.size(); ++i) bytes_[i] = text[i];
+            CopyBytes(bytes_, text.data(), text.size());
             length_ = static_cast<std::uint8_t>(text.size());
         } else {
             Assign(text);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "ByteCopy.h"
+
 // A byte string of at most Capacity bytes held in the object itself, so that
 // reading tokens allocates nothing. Bytes appended beyond the capacity are
 // dropped.
@@ -19,7 +21,7 @@ public:
     TBoundedText& operator=(const TBoundedText& other) {
         if (this != &other) {
             length_ = other.length_;
-            Copy(data_, other.data_, length_);
+            CopyBytes<Capacity>(data_, other.data_, length_);
         }
         return *this;
     }
@@ -33,13 +35,13 @@ public:
     void Append(std::string_view text) {
         const std::size_t room = Capacity - length_;
         const std::size_t taken = text.size() < room ? text.size() : room;
-        Copy(data_ + length_, text.data(), taken);
+        CopyBytes<Capacity>(data_ + length_, text.data(), taken);
         length_ = static_cast<std::uint8_t>(length_ + taken);
     }
 
     void Assign(std::string_view text) {
         length_ = static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity);
-        Copy(data_, text.data(), length_);
+        CopyBytes<Capacity>(data_, text.data(), length_);
     }
 
     std::string_view View() const { return {data_, length_}; }
@@ -47,30 +49,6 @@ public:
     bool Empty() const { return length_ == 0; }
 
 private:
-    // Copies Count bytes, at most Capacity. Most token texts are a few bytes
-    // long: those are moved in two overlapping pieces, without a loop or a
-    // library call.
-    static void Copy(char* to, const char* from, std::size_t count) {
-        if (count > 16) {
-            std::memcpy(to, from, count);
-        } else if (Capacity >= 8 && count >= 8) {
-            CopyPiece<8>(to, from);
-            CopyPiece<8>(to + count - 8, from + count - 8);
-        } else if (count >= 4) {
-            CopyPiece<4>(to, from);
-            CopyPiece<4>(to + count - 4, from + count - 4);
-        } else if (count > 0) {
-            to[0] = from[0];
-            to[count / 2] = from[count / 2];
-            to[count - 1] = from[count - 1];
-        }
-    }
-
-    template <std::size_t Size>
-    static void CopyPiece(char* to, const char* from) {
-        if constexpr (Size <= Capacity) std::memcpy(to, from, Size);
-    }
-
     std::uint8_t length_ = 0;
     char data_[Capacity];  // only the first length_ bytes are ever read
 };
