@@ -42,8 +42,23 @@ run: build
 	  echo "=== fpc is not installed: the Pascal program is not compiled."; \
 	fi
 
-bench: build
-	@echo "no benchmark yet"
+# Builds tarnic and vormelc in Release mode in build-bench, times them on
+# large generated projects and prints the figures as a Markdown section.
+bench:
+	@python3 bench/run_bench.py
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The fuzzers (tests/fuzz), built with clang and the sanitizers in their own
+# directory, each run for FUZZ_SECONDS; fails when one finds something.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++-14
+
+.PHONY: fuzz
+fuzz:
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	  -DVORMEL_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target vormelc_fuzzer tarnic_fuzzer fuzz_seeds
+	@tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
