@@ -17,6 +17,9 @@ public:
     TCodeGenerator& operator=(const TCodeGenerator&) = delete;
     virtual ~TCodeGenerator();
 
+    // Two blanks per level, at most 255; none for a level of 0 or less.
+    static std::string_view Indentation(int level);
+
     const std::string& FileName() const { return fileName_; }
     bool BraceComments() const { return braceComments_; }
     int Status() const { return status_; }

@@ -1,18 +1,10 @@
 #include "ObjectTreeWriter.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr std::string_view kDoubleQuotes = "\"\"";
-
-// Two blanks per level, at most 255 blanks.
-std::string_view Indentation(int depth) {
-    static const std::string kBlanks(255, ' ');
-    const int blanks = std::min(std::clamp(depth, 0, 128) * 2, 255);
-    return std::string_view(kBlanks).substr(0, static_cast<std::size_t>(blanks));
-}
 
 }  // namespace
 

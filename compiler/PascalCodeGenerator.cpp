@@ -28,11 +28,6 @@ constexpr std::string_view kOtherCompilers =
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsAsciiLetter(char c) {
-    const char lower = LowerChar(c);
-    return lower >= 'a' && lower <= 'z';
-}
-
 bool HasType(const TDataObject& object, std::string_view type) {
     return EqualFolded(object.TypeView(), type);
 }
@@ -73,17 +68,13 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console)
 std::string TPascalCodeGenerator::MakeIdentifier(std::string_view name) {
     std::string identifier;
     if (!name.empty() && IsDigit(name.front())) identifier += '_';
-    for (char c : name) {
-        identifier += (IsDigit(c) || IsAsciiLetter(c)) ? c : TranslitChar(c, kCodePage1251);
-    }
+    // TranslitChar keeps ASCII letters; digits stay too.
+    for (char c : name) identifier += IsDigit(c) ? c : TranslitChar(c, kCodePage1251);
     identifier.resize(std::min(identifier.size(), kMaxStringLength));
     return identifier;
 }
 
-std::string TPascalCodeGenerator::Indent(int level) {
-    if (level <= 0) return {};
-    return std::string(std::min(static_cast<std::size_t>(level) * 2, kMaxStringLength), ' ');
-}
+std::string TPascalCodeGenerator::Indent(int level) { return std::string(Indentation(level)); }
 
 std::string TPascalCodeGenerator::BoxLine(std::string_view text) {
     if (text == "*") return "{" + std::string(kBoxWidth, '*') + "}";

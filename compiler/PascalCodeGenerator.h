@@ -29,7 +29,7 @@ public:
     // letters of code page 1251 become Latin ones, every other byte becomes
     // '_', and a leading digit gets a '_' in front. At most 255 characters.
     static std::string MakeIdentifier(std::string_view name);
-    // Two blanks per level, at most 255; none for a level of 0 or less.
+    // Indentation(Level) as a string, for lines composed around it.
     static std::string Indent(int level);
     // One 57-character line of the header box; "*" gives the border line.
     static std::string BoxLine(std::string_view text);
