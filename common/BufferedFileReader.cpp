@@ -1,4 +1,4 @@
-#include "BufferedFileReader.h"
+#include "common/BufferedFileReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "BufferedFileWriter.h"
+#include "common/BufferedFileWriter.h"
 
 #include <algorithm>
 

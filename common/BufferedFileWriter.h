@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ByteCopy.h"
+#include "common/ByteCopy.h"
 
 // Creates (or truncates) a file and writes it through a buffer. The status is
 // sticky: from the first failure on (the file cannot be created, a write

@@ -1,4 +1,4 @@
-#include "CodeGenerator.h"
+#include "common/CodeGenerator.h"
 
 #include <algorithm>
 #include <array>

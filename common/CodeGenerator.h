@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "BufferedFileWriter.h"
+#include "common/BufferedFileWriter.h"
 
 // The base of every text file the programs write: one output file, written
 // through a 16 KiB buffer in lines that end with CR LF, framed by a header

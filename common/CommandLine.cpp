@@ -1,12 +1,12 @@
-#include "CommandLine.h"
+#include "common/CommandLine.h"
 
 #include <iostream>
 #include <new>
 
-#include "Console.h"
-#include "FatalError.h"
-#include "Remarks.h"
-#include "RunTimeError.h"
+#include "common/Console.h"
+#include "common/FatalError.h"
+#include "common/Remarks.h"
+#include "common/RunTimeError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DateTimeText.h"
+#include "common/DateTimeText.h"
 
 #include <array>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "PackedString.h"
+#include "common/PackedString.h"
 
 #include <algorithm>
 #include <cstring>

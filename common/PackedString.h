@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ByteCopy.h"
+#include "common/ByteCopy.h"
 
 // A byte string of 0..255 bytes in twelve bytes: texts of up to eleven bytes
 // (tags, counts, most attribute names) are held inline, longer ones in a heap

@@ -1,4 +1,4 @@
-#include "Remarks.h"
+#include "common/Remarks.h"
 
 #include <chrono>
 #include <random>

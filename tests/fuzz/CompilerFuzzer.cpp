@@ -1,8 +1,8 @@
 // The whole vormelc run on one .VRL: reader, parser, tree writer and Pascal
 // generator.
 
-#include "Compilation.h"
-#include "FuzzedRun.h"
+#include "programs/vormelc/Compilation.h"
+#include "tests/fuzz/FuzzedRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<ExpectedEnd> kEnds = {

@@ -1,7 +1,7 @@
 // tarnic's run on one .PRO: the project reader and the tree writer.
 
-#include "Conversion.h"
-#include "FuzzedRun.h"
+#include "programs/tarnic/Conversion.h"
+#include "tests/fuzz/FuzzedRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<ExpectedEnd> kEnds = {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Conversion.h"
-#include "ObjectTreeTextExample.h"
-#include "ProjectDescription.h"
-#include "ProjectImage.h"
+#include "programs/tarnic/Conversion.h"
+#include "tests/support/ObjectTreeTextExample.h"
+#include "tools/mkpro/ProjectDescription.h"
+#include "tools/mkpro/ProjectImage.h"
 
 namespace {
 

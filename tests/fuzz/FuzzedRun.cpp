@@ -1,4 +1,4 @@
-#include "FuzzedRun.h"
+#include "tests/fuzz/FuzzedRun.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "common/CommandLine.h"
 
 // An exit code a run may end with, and the text that its console output then
 // holds (a failed run ends with its one fatal line).

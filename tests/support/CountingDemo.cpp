@@ -1,6 +1,6 @@
-#include "CountingDemo.h"
+#include "tests/support/CountingDemo.h"
 
-#include "FlowchartBuilder.h"
+#include "tests/support/FlowchartBuilder.h"
 
 std::unique_ptr<TDataObject> CountingDemoProject() {
     auto project = NewProject("Demo");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DataObject.h"
+#include "tree/DataObject.h"
 
 // A small flowchart project whose one list counts from 1 to 10: a process that
 // is reached twice, a condition that leads back to it, an exit, a variables

@@ -1,4 +1,4 @@
-#include "FlowchartBuilder.h"
+#include "tests/support/FlowchartBuilder.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "DataObject.h"
+#include "tree/DataObject.h"
 
 // Building flowchart project trees in code: a project holds lists, a list
 // holds elements and the connectors between them.

@@ -1,11 +1,11 @@
-#include "GeneratedLines.h"
+#include "tests/support/GeneratedLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string_view>
 
-#include "Remarks.h"
+#include "common/Remarks.h"
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;

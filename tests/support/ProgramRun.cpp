@@ -1,10 +1,10 @@
-#include "ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

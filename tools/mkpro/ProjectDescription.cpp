@@ -1,4 +1,4 @@
-#include "ProjectDescription.h"
+#include "tools/mkpro/ProjectDescription.h"
 
 #include <algorithm>
 #include <array>

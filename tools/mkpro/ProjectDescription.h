@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ProjectImage.h"
+#include "tools/mkpro/ProjectImage.h"
 
 // The text form of a project for mkpro (README.md describes it): one
 // statement per line, a keyword and then fields name=value, for example

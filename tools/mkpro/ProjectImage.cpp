@@ -1,4 +1,4 @@
-#include "ProjectImage.h"
+#include "tools/mkpro/ProjectImage.h"
 
 #include <utility>
 

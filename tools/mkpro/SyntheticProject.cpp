@@ -1,4 +1,4 @@
-#include "SyntheticProject.h"
+#include "tools/mkpro/SyntheticProject.h"
 
 #include <cstdint>
 #include <string>

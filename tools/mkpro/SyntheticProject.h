@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "ProjectImage.h"
+#include "tools/mkpro/ProjectImage.h"
 
 namespace mkpro {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ProjectDescription.h"
-#include "SyntheticProject.h"
+#include "tools/mkpro/ProjectDescription.h"
+#include "tools/mkpro/SyntheticProject.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ObjectTreeTextExample.h"
-#include "ProgramRun.h"
-#include "TempDir.h"
+#include "tests/support/ObjectTreeTextExample.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

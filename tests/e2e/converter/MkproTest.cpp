@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ProgramRun.h"
-#include "TempDir.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

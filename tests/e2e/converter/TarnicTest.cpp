@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ProgramRun.h"
-#include "ProjectImage.h"
-#include "TempDir.h"
+#include "tests/support/ProgramRun.h"
+#include "tools/mkpro/ProjectImage.h"
+#include "tests/support/TempDir.h"
 
 using namespace std::string_literals;
 using mkpro::Element;

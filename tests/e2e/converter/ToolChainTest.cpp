@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ProgramRun.h"
-#include "ProjectImage.h"
-#include "TempDir.h"
+#include "tests/support/ProgramRun.h"
+#include "tools/mkpro/ProjectImage.h"
+#include "tests/support/TempDir.h"
 
 using mkpro::Element;
 using mkpro::ElementKind;

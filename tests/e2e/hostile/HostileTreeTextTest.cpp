@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ProgramRun.h"
-#include "TempDir.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

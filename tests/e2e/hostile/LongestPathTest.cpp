@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "GeneratedLines.h"
-#include "ProgramRun.h"
-#include "ProjectImage.h"
-#include "TempDir.h"
+#include "tests/support/GeneratedLines.h"
+#include "tests/support/ProgramRun.h"
+#include "tools/mkpro/ProjectImage.h"
+#include "tests/support/TempDir.h"
 
 using mkpro::Element;
 using mkpro::ElementKind;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CountingDemo.h"
-#include "FlowchartBuilder.h"
-#include "GeneratedLines.h"
-#include "ObjectTreeWriter.h"
-#include "ProgramRun.h"
-#include "TempDir.h"
+#include "tests/support/CountingDemo.h"
+#include "tests/support/FlowchartBuilder.h"
+#include "tests/support/GeneratedLines.h"
+#include "treetext/ObjectTreeWriter.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "BufferedFileReader.h"
-#include "TempDir.h"
+#include "common/BufferedFileReader.h"
+#include "tests/support/TempDir.h"
 
 TEST(BufferedFileReader, ReadsBytesAcrossBufferBoundaries) {
     TempDir dir;

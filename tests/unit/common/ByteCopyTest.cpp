@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ByteCopy.h"
+#include "common/ByteCopy.h"
 
 TEST(CopyBytes, CopiesEveryLengthExactly) {
     std::string source;

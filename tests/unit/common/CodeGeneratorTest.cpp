@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "CodeGenerator.h"
-#include "TempDir.h"
+#include "common/CodeGenerator.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "FatalError.h"
-#include "RunTimeError.h"
+#include "common/CommandLine.h"
+#include "common/FatalError.h"
+#include "common/RunTimeError.h"
 
 namespace {
 

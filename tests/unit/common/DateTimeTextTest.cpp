@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "DateTimeText.h"
+#include "common/DateTimeText.h"
 
 TEST(HexStr, WritesUpperCaseDigitsWithoutLeadingZeros) {
     const std::vector<std::pair<std::int32_t, std::string>> cases = {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "PackedString.h"
+#include "common/PackedString.h"
 
 TEST(PackedString, HoldsTextsOfEveryLengthUpTo255) {
     for (std::size_t length : {0u, 1u, 10u, 11u, 12u, 100u, 255u}) {

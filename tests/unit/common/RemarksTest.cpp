@@ -3,7 +3,7 @@
 #include <set>
 #include <string_view>
 
-#include "Remarks.h"
+#include "common/Remarks.h"
 
 TEST(RandomRemark, FollowsThePinnedSource) {
     SetRandomSource([](std::uint32_t bound) {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "TextUtils.h"
+#include "common/TextUtils.h"
 
 TEST(IntToStr, WritesDecimalWithoutPadding) {
     EXPECT_EQ(IntToStr(-5), "-5");

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "GeneratorRun.h"
-#include "PascalCodeGenerator.h"
-#include "TextUtils.h"
+#include "tests/unit/pascal/GeneratorRun.h"
+#include "pascal/PascalCodeGenerator.h"
+#include "common/TextUtils.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ TEST_F(FlowTest, DeepestNestingOfConditions) {
     const std::vector<std::string> statements = StatementLines(run);
     ASSERT_EQ(statements.size(), static_cast<std::size_t>(3 * kConditions + 1));
     for (int level = 1; level <= kConditions; ++level) {
-        const std::string indent = TPascalCodeGenerator::Indent(level);
+        const std::string indent = std::string(TCodeGenerator::Indentation(level));
         ASSERT_EQ(statements[2 * (level - 1)], indent + "if (C) then");
         ASSERT_EQ(statements[2 * (level - 1) + 1], indent + "begin");
         ASSERT_EQ(statements[statements.size() - level], indent + "end;");

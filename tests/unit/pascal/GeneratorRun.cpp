@@ -1,13 +1,13 @@
-#include "GeneratorRun.h"
+#include "tests/unit/pascal/GeneratorRun.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "FatalError.h"
-#include "GeneratedLines.h"
-#include "PascalCodeGenerator.h"
-#include "Remarks.h"
-#include "TempDir.h"
+#include "common/FatalError.h"
+#include "tests/support/GeneratedLines.h"
+#include "pascal/PascalCodeGenerator.h"
+#include "common/Remarks.h"
+#include "tests/support/TempDir.h"
 
 GeneratorRun RunGenerator(TDataObject* project) {
     TempDir dir;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DataObject.h"
-#include "FlowchartBuilder.h"
+#include "tree/DataObject.h"
+#include "tests/support/FlowchartBuilder.h"
 
 // Running the Pascal generator on a tree and reading what it wrote.
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FlowchartBuilder.h"
-#include "ListIndex.h"
+#include "tests/support/FlowchartBuilder.h"
+#include "pascal/ListIndex.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DataObject.h"
-#include "NumberedAttributes.h"
-#include "TextUtils.h"
+#include "tree/DataObject.h"
+#include "pascal/NumberedAttributes.h"
+#include "common/TextUtils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GeneratorRun.h"
+#include "tests/unit/pascal/GeneratorRun.h"
 
 namespace {
 

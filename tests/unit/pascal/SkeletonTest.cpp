@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "CountingDemo.h"
-#include "GeneratedLines.h"
-#include "GeneratorRun.h"
-#include "PascalCodeGenerator.h"
+#include "tests/support/CountingDemo.h"
+#include "tests/support/GeneratedLines.h"
+#include "tests/unit/pascal/GeneratorRun.h"
+#include "pascal/PascalCodeGenerator.h"
 
 namespace {
 
@@ -147,11 +147,11 @@ TEST(IdentifierTest, NamesBecomePascalIdentifiers) {
 }
 
 TEST(IndentTest, TwoBlanksPerLevelAtMost255) {
-    EXPECT_EQ(TPascalCodeGenerator::Indent(0), "");
-    EXPECT_EQ(TPascalCodeGenerator::Indent(-1), "");
-    EXPECT_EQ(TPascalCodeGenerator::Indent(3), "      ");
-    EXPECT_EQ(TPascalCodeGenerator::Indent(127), std::string(254, ' '));
-    EXPECT_EQ(TPascalCodeGenerator::Indent(8000), std::string(255, ' '));
+    EXPECT_EQ(std::string(TCodeGenerator::Indentation(0)), "");
+    EXPECT_EQ(std::string(TCodeGenerator::Indentation(-1)), "");
+    EXPECT_EQ(std::string(TCodeGenerator::Indentation(3)), "      ");
+    EXPECT_EQ(std::string(TCodeGenerator::Indentation(127)), std::string(254, ' '));
+    EXPECT_EQ(std::string(TCodeGenerator::Indentation(8000)), std::string(255, ' '));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GeneratorRun.h"
+#include "tests/unit/pascal/GeneratorRun.h"
 
 namespace {
 

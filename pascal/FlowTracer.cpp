@@ -1,0 +1,136 @@
+#include "pascal/FlowTracer.h"
+
+#include <utility>
+
+#include "common/TextUtils.h"
+#include "pascal/ElementText.h"
+#include "pascal/GeneratorMessages.h"
+
+namespace {
+
+// How messages name an element, all in small letters:
+// process (tag = 12, name = "init").
+std::string Describe(const TDataObject& element) {
+    return LowerStr(element.GetType() + " (Tag = " + element.GetAttribute("Tag") + ", Name = \"" +
+                    element.GetAttribute("Name") + "\")");
+}
+
+bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeView(), "condition"); }
+
+}  // namespace
+
+TFlowTracer::TFlowTracer(TCodeGenerator& out, std::ostream& console, const TDataObject& list)
+    : statements_(out, console), console_(console), index_(list) {}
+
+void TFlowTracer::FollowWays(TDataObject& element, int level) {
+    PushWays(element, level);
+    while (!pending_.empty()) {
+        if (pending_.back().ways) {
+            FollowNextWay();
+        } else {
+            statements_.WriteConditionEnd(pending_.back().level);
+            pending_.pop_back();
+        }
+    }
+}
+
+void TFlowTracer::PushWays(TDataObject& element, int level) {
+    const int count = ShortCount(element, "Outputs");
+    if (count == 0) GeneratorFatal("no ways from " + Describe(element));
+    pending_.push_back({Ways{&element, TNumberedAttributes(element, "Output"), count, 0, nullptr}, level});
+}
+
+// One step of the ways on top of the stack: the next way, or, once all are
+// followed, the unconditional successor.
+void TFlowTracer::FollowNextWay() {
+    const int level = pending_.back().level;
+    Ways& ways = *pending_.back().ways;
+    if (ways.next < ways.count) {
+        TDataObject& end = WayEnd(*ways.element, ways.outputs.Value(ways.next++));
+        if (IsCondition(end)) {
+            WriteCondition(end, level);  // may push work: Ways is not used after it
+        } else if (ways.unconditional == nullptr) {
+            ways.unconditional = &end;
+        } else {
+            GeneratorFatal("two ways lead from " + Describe(*ways.element));
+        }
+        return;
+    }
+    TDataObject& element = *ways.element;
+    TDataObject* const successor = ways.unconditional;
+    pending_.pop_back();
+    if (successor == nullptr) {
+        GeneratorWarning(console_, "no unconditional way from " + Describe(element));
+        return;
+    }
+    WriteSuccessor(*successor, level, element);
+}
+
+TDataObject& TFlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
+    const PDataObject connector = index_.Connector(outputTag);
+    if (connector == nullptr) GeneratorFatal("connector expected in " + Describe(from));
+    const PDataObject end = index_.Element(connector->GetAttribute("TagEnd"));
+    if (end == nullptr) GeneratorFatal("connector leads to nowhere in " + Describe(from));
+    return *end;
+}
+
+void TFlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject& from) {
+    const std::string type = LowerStr(successor.TypeView());
+    if (type == "block") {
+        WriteBlock(successor, level);
+    } else if (type == "process") {
+        WriteProcess(successor, level);
+    } else if (type == "exit") {
+        WriteExit(successor, level);
+    } else {
+        GeneratorFatal("element of type \"" + type + "\" is not allowed in " + Describe(from));
+    }
+}
+
+bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
+    ElementState& state = StateOf(element);
+    if (state.written) {
+        statements_.WriteJump(state.label, Describe(element), level);
+        return false;
+    }
+    state.written = true;
+    element.AddAttribute("__Processed", "1");
+    if (!state.label.empty()) statements_.WriteLabel(state.label, level);
+    return true;
+}
+
+void TFlowTracer::WriteBlock(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    statements_.WriteBlock(element, level);
+    PushWays(element, level);
+}
+
+void TFlowTracer::WriteProcess(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    statements_.WriteProcess(element, level);
+    PushWays(element, level);
+}
+
+void TFlowTracer::WriteCondition(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    statements_.WriteConditionHead(element, level);
+    // The "end;" waits below the ways of the condition.
+    pending_.push_back({std::nullopt, level});
+    PushWays(element, level + 1);
+}
+
+void TFlowTracer::WriteExit(TDataObject& element, int level) {
+    if (!BeginStatement(element, level)) return;
+    statements_.WriteExit(element, level);
+}
+
+TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
+    auto found = states_.find(&element);
+    if (found == states_.end()) {
+        // An element marked in the source keeps that mark; one whose source
+        // mark is empty still counts as written once it was written here.
+        ElementState state{element.GetAttribute("__Label"), !element.GetAttribute("__Processed").empty()};
+        found = states_.emplace(&element, std::move(state)).first;
+    }
+    return found->second;
+}

@@ -1,0 +1,208 @@
+#include "pascal/PascalCodeGenerator.h"
+
+#include <algorithm>
+
+#include "pascal/ElementText.h"
+#include "pascal/FlowTracer.h"
+#include "pascal/GeneratorMessages.h"
+#include "pascal/NumberedAttributes.h"
+#include "common/Remarks.h"
+#include "common/TextUtils.h"
+
+namespace {
+
+constexpr std::size_t kMaxStringLength = 255;
+constexpr std::size_t kBoxWidth = 55;          // between the braces
+constexpr std::string_view kBoxMargin = "       ";
+constexpr std::size_t kBoxTextWidth = 45;      // longer texts are shortened
+constexpr std::size_t kBoxShortenedWidth = 42;  // ... to this, and "..."
+
+constexpr std::string_view kEmptyProject = "Empty project: no lists";
+// Only a 32-bit build gets the program; any other build gets a main block
+// that says so.
+constexpr std::string_view kOtherCompilers =
+    "{$Else Win32}\r\n"
+    "begin\r\n"
+    "  Writeln('This program requires Delphi 32-bit compiler DCC32.EXE.');\r\n"
+    "{$Endif Win32}";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HasType(const TDataObject& object, std::string_view type) {
+    return EqualFolded(object.TypeView(), type);
+}
+
+// Elements that are written as statements and so may carry a label.
+bool IsStatementElement(const TDataObject& element) {
+    return HasType(element, "block") || HasType(element, "process") || HasType(element, "condition") ||
+           HasType(element, "exit");
+}
+
+std::string ProcedureName(const TDataObject& list) {
+    return TPascalCodeGenerator::MakeIdentifier(list.GetAttribute("Name"));
+}
+
+}  // namespace
+
+TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
+    : TCodeGenerator(fileName, true) {
+    Start();
+}
+
+TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }
+
+void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console) {
+    WriteProjectHeader(project);
+    if (project == nullptr) {
+        WriteComment(kEmptyProject);
+        return;
+    }
+    WriteForwardDeclarations(*project);
+    WriteEmptyLine();
+    WriteComment("Actual declarations");
+    WriteEmptyLine();
+    for (int i = 0; i < project->ChildCount(); ++i) WriteProcedure(*project->Child(i), console);
+    WriteMainBlock(*project);
+}
+
+std::string TPascalCodeGenerator::MakeIdentifier(std::string_view name) {
+    std::string identifier;
+    if (!name.empty() && IsDigit(name.front())) identifier += '_';
+    // TranslitChar keeps ASCII letters; digits stay too.
+    for (char c : name) identifier += IsDigit(c) ? c : TranslitChar(c, kCodePage1251);
+    identifier.resize(std::min(identifier.size(), kMaxStringLength));
+    return identifier;
+}
+
+
+std::string TPascalCodeGenerator::BoxLine(std::string_view text) {
+    if (text == "*") return "{" + std::string(kBoxWidth, '*') + "}";
+    std::string shown(text);
+    if (shown.size() > kBoxTextWidth) shown = shown.substr(0, kBoxShortenedWidth) + "...";
+    std::string inside = std::string(kBoxMargin) + shown;
+    inside.resize(kBoxWidth, ' ');
+    return "{" + inside + "}";
+}
+
+void TPascalCodeGenerator::WriteProjectHeader(const TDataObject* project) {
+    WriteLine(BoxLine("*"));
+    WriteLine(BoxLine(""));
+    if (project != nullptr) {
+        WriteLine(BoxLine("Project: " + project->GetAttribute("Name")));
+        WriteLine(BoxLine("Author: " + project->GetAttribute("Author")));
+        WriteLine(BoxLine("Date: " + project->GetAttribute("Date")));
+    } else {
+        WriteLine(BoxLine("Project: (null)"));
+    }
+    WriteLine(BoxLine("Code: TPascalCodeGenerator 0.00 alpha"));
+    WriteLine(BoxLine(""));
+    WriteLine(BoxLine("Copyright (c) 2000 Orlan."));
+    WriteLine(BoxLine("All rights reserved."));
+    WriteLine(BoxLine(""));
+    WriteLine(BoxLine("*"));
+    WriteEmptyLine();
+    WriteLine("{$Ifdef Win32} {$AppType Console}");
+    WriteEmptyLine();
+    WriteLine("uses Args;");
+    WriteEmptyLine();
+}
+
+void TPascalCodeGenerator::WriteForwardDeclarations(const TDataObject& project) {
+    WriteComment("Forward declarations");
+    for (int i = 0; i < project.ChildCount(); ++i) {
+        WriteLine("procedure " + ProcedureName(*project.Child(i)) + "; forward;");
+    }
+}
+
+void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
+    WriteLine("begin");
+    WriteText("  ");
+    if (project.ChildCount() > 0) {
+        WriteLine(ProcedureName(*project.Child(0)) + ";");
+    } else {
+        WriteComment(kEmptyProject);
+    }
+    WriteLine(kOtherCompilers);
+    WriteLine("end {" + project.GetAttribute("Name") + "}.");
+}
+
+// The comments, the heading, the label line, the const and var sections and
+// the statements, always in this order, whatever the order of the elements.
+void TPascalCodeGenerator::WriteProcedure(TDataObject& list, std::ostream& console) {
+    const std::string name = ProcedureName(list);
+    WriteComments(list);
+    WriteLine("procedure " + name + ";");
+    AttachLabels(list);
+    WriteSection(list, "constants", "const");
+    WriteSection(list, "variables", "var");
+    WriteLine("begin");
+    const PDataObject entry = list.FindChild("Entry", "", "");
+    if (entry == nullptr) GeneratorFatal("no entry point to code in procedure " + name);
+    TFlowTracer(*this, console, list).FollowWays(*entry, 1);
+    WriteLine("end; {" + name + "}");
+    WriteEmptyLine();
+}
+
+void TPascalCodeGenerator::WriteComments(const TDataObject& list) {
+    bool anyComment = false;
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        const TDataObject& child = *list.Child(i);
+        if (!HasType(child, "comment")) continue;
+        WriteCommentElement(child, 1);
+        anyComment = true;
+    }
+    if (anyComment) WriteEmptyLine();
+}
+
+void TPascalCodeGenerator::WriteCommentElement(const TDataObject& element, int level) {
+    const int count = ShortCount(element, "Strings");
+    if (count <= 0) return;
+    const TNumberedAttributes lines(element, "String");
+    WriteText("{ ");
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            WriteEmptyLine();
+            WriteText("  ");
+        }
+        WriteText(Indentation(level));
+        WriteText(lines.Value(i));
+    }
+    WriteLine(" }");
+}
+
+// Every element reached by more than one way gets the label "Label" + its
+// tag, before any statement is written; all labels share one line.
+void TPascalCodeGenerator::AttachLabels(TDataObject& list) {
+    bool anyLabel = false;
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        TDataObject& child = *list.Child(i);
+        if (!IsStatementElement(child) || StrToInt(child.GetAttribute("Inputs")) <= 1) continue;
+        const std::string label = "Label" + child.GetAttribute("Tag");
+        child.AddAttribute("__Label", label);
+        if (!anyLabel) {
+            WriteLine("label { " + std::string(RandomRemark()) + " }");
+            WriteText("  ");
+            anyLabel = true;
+        } else {
+            WriteText(", ");
+        }
+        WriteText(label);
+    }
+    if (anyLabel) WriteLine(";");
+}
+
+void TPascalCodeGenerator::WriteSection(const TDataObject& list, std::string_view type,
+                                        std::string_view keyword) {
+    bool anyElement = false;
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        const TDataObject& child = *list.Child(i);
+        if (!HasType(child, type)) continue;
+        if (!anyElement) WriteLine(keyword);
+        anyElement = true;
+        WriteTextLines(child, 1);
+    }
+}
+
+void TPascalCodeGenerator::WriteTextLines(const TDataObject& element, int level) {
+    WriteElementLines(*this, element, Indentation(level));
+}

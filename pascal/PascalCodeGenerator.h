@@ -1,0 +1,46 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "common/CodeGenerator.h"
+#include "tree/DataObject.h"
+
+// Writes the Pascal program of a flowchart project: every list of the project
+// becomes a parameterless procedure, and the main block calls the first one.
+// Its file begins with the single empty line of every generated file and has
+// no header or trailer.
+class TPascalCodeGenerator : public TCodeGenerator {
+public:
+    explicit TPascalCodeGenerator(const std::string& fileName);
+    ~TPascalCodeGenerator() override;
+
+    void WriteHeader() override {}
+    void WriteTrailer() override {}
+
+    // Writes the whole program of Project (which may be null). Warnings go to
+    // Console; a broken flowchart throws FatalError with exit code 255. The
+    // tree is annotated on the way: "__Label" on the elements reached by more
+    // than one way, "__Processed" on every element written.
+    void Generate(TDataObject* project, std::ostream& console);
+
+    // The identifier made from a name: ASCII letters and digits stay, Cyrillic
+    // letters of code page 1251 become Latin ones, every other byte becomes
+    // '_', and a leading digit gets a '_' in front. At most 255 characters.
+    static std::string MakeIdentifier(std::string_view name);
+    // One 57-character line of the header box; "*" gives the border line.
+    static std::string BoxLine(std::string_view text);
+
+private:
+    void WriteProjectHeader(const TDataObject* project);
+    void WriteForwardDeclarations(const TDataObject& project);
+    void WriteMainBlock(const TDataObject& project);
+
+    void WriteProcedure(TDataObject& list, std::ostream& console);
+    void WriteComments(const TDataObject& list);
+    void WriteCommentElement(const TDataObject& element, int level);
+    void AttachLabels(TDataObject& list);
+    void WriteSection(const TDataObject& list, std::string_view type, std::string_view keyword);
+    void WriteTextLines(const TDataObject& element, int level);
+};

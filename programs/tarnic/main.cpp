@@ -1,0 +1,5 @@
+// tarnic: converts a Kelbon project file (.PRO) into object tree text (.VRL).
+
+#include "programs/tarnic/Conversion.h"
+
+int main(int argc, char* argv[]) { return RunConsoleMain(argc, argv, kTarnicIdentity, ConvertFile); }

@@ -1,0 +1,6 @@
+// vormelc: reads object tree text (.VRL), writes its normalised copy (.VRC)
+// and the Pascal program of the flowchart project it holds (.PP).
+
+#include "programs/vormelc/Compilation.h"
+
+int main(int argc, char* argv[]) { return RunConsoleMain(argc, argv, kVormelcIdentity, CompileFile); }

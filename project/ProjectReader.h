@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/BufferedFileReader.h"
+#include "tree/DataObject.h"
+
+// Reads a Kelbon project file (.PRO) into an object tree. The file is a run
+// of fixed-layout fields without names or lengths: a header, a directory of
+// pages, the marker "B", one body of element records per page and the marker
+// "E". Every field becomes a text attribute, in file order.
+//
+// The first defect ends the run: Fatal throws FatalError(255) with the line
+// "Fatal: wrong file format at offset 0x<FieldPos> (<RecordName>, starts at
+// 0x<RecordPos>)". A file that cannot be opened is reported by the first
+// field read, at offset FFFFFFFF.
+class TProjectReader : public BufferedFileReader {
+public:
+    static constexpr std::size_t kBufferSize = 4096;
+    static constexpr int kFatalExitCode = 255;
+
+    // Opens the file; a failure shows up at the first read.
+    explicit TProjectReader(const std::string& fileName);
+    // Releases the tree, then closes the file.
+    ~TProjectReader() override;
+
+    // Reads everything up to and including the marker "E"; nothing after it.
+    void ReadProject();
+
+    PDataObject Root() const { return root_.get(); }
+    std::string_view RecordName() const { return recordName_; }
+    std::int32_t FieldPos() const { return fieldPos_; }
+    std::int32_t RecordPos() const { return recordPos_; }
+
+private:
+    // The framing of the file.
+    void ReadPageEntry(TDataObject& page);
+    void ReadPage(TDataObject& page);
+    void ExpectMarker(std::string_view marker);
+
+    // Typed field readers: each one notes where its field begins, reads it,
+    // adds the attribute Name to Obj and then ends the run if the stream
+    // failed. The numeric ones also hand back the value they stored.
+    void ReadStringField(TDataObject& obj, std::string_view name);
+    void ReadCharField(TDataObject& obj, std::string_view name);
+    void ReadByteField(TDataObject& obj, std::string_view name);
+    std::uint16_t ReadWordField(TDataObject& obj, std::string_view name);
+    std::int32_t ReadLongField(TDataObject& obj, std::string_view name);
+    void ReadDateField(TDataObject& obj, std::string_view name);
+
+    // Element records (ElementRecords.cpp). ReadElement answers false at the
+    // end code of a page body.
+    bool ReadElement(TDataObject& page);
+    void ReadBlock(TDataObject& page, std::uint8_t code);
+    void ReadDeclarations(TDataObject& page, std::uint8_t code);
+    void ReadEntryExit(TDataObject& page);
+    void ReadComment(TDataObject& page);
+    void ReadConnector(TDataObject& page);
+    void ReadKnee(TDataObject& connector, std::int32_t number);
+    void ReadFrame(TDataObject& element);
+    void ReadStringList(TDataObject& obj);
+    void ReadLongList(TDataObject& obj, std::string_view countName, std::string_view itemName);
+
+    // Starts a record at the current position.
+    void BeginRecord(std::string_view name);
+    void MarkField();
+    std::int32_t CurrentPosition() const;
+    // Ends the run if the stream has failed.
+    void CheckStatus() const;
+    [[noreturn]] void Fatal() const;
+
+    std::unique_ptr<TDataObject> root_;
+    std::string_view recordName_;  // always one of the fixed record names
+    std::int32_t fieldPos_ = 0;
+    std::int32_t recordPos_ = 0;
+};

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tree/AttributeList.h"
+#include "common/RunTimeError.h"
+
+TEST(CompareStrings, OrdersByFoldedBytesThenLength) {
+    const std::vector<std::tuple<std::string, std::string, bool, int>> cases = {
+        {"ab", "abc", false, -1},   {"abd", "ABC", false, 1},  {"Abc", "aBC", false, 0},
+        {"Abc", "aBC", true, -1},   {"", "", false, 0},        {"", "a", false, -1},
+        {"a", "", true, 1},         {"\xC0", "\xE0", false, -1},  // Cyrillic case counts
+        {"\xFF", "a", false, 1},    {"[", "a", false, -1},     {"[", "A", true, 1},
+        {"abc", "ab", false, 1}};
+    for (const auto& [s1, s2, caseSensitive, expected] : cases) {
+        EXPECT_EQ(CompareStrings(s1, s2, caseSensitive), expected)
+            << '"' << s1 << "\" vs \"" << s2 << "\" case sensitive " << caseSensitive;
+    }
+}
+
+TEST(TAttributeList, KeepsEveryAdditionInOrderAndFindsTheFirstMatch) {
+    TAttributeList list;
+    EXPECT_EQ(list.Add("Name", "a"), 1);
+    EXPECT_EQ(list.Add("NAME", "b"), 2);
+    EXPECT_EQ(list.GetName(1), "NAME");
+    int index = -1;
+    ASSERT_TRUE(list.FindName("name", index));
+    EXPECT_EQ(index, 0);
+    std::string value = "unchanged";
+    ASSERT_TRUE(list.Lookup("name", value));
+    EXPECT_EQ(value, "a");
+    EXPECT_TRUE(list.CompareValues);
+}
+
+TEST(TAttributeList, TellsAbsentFromEmptyOnlyThroughLookup) {
+    TAttributeList list;
+    list.Add("Empty", "");
+    list.Add("\xC0", "cyrillic capital");
+    std::string value = "unchanged";
+    EXPECT_FALSE(list.Lookup("Missing", value));
+    EXPECT_EQ(value, "unchanged");
+    ASSERT_TRUE(list.Lookup("EMPTY", value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(list.GetValue(0), "");
+    int index = -1;
+    EXPECT_FALSE(list.FindName("\xE0", index));  // small letter of another case
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(list.FindName("", index));
+    list.Add("", "nameless");
+    ASSERT_TRUE(list.FindName("", index));
+    EXPECT_EQ(index, 2);
+}
+
+TEST(TAttributeList, ComparesValuesOnlyWhenAsked) {
+    TAttributeList list;
+    const TAttribute a("Tag", "1");
+    const TAttribute b("TAG", "2");
+    EXPECT_EQ(list.Compare(a, b), -1);
+    list.CompareValues = false;
+    EXPECT_EQ(list.Compare(a, b), 0);
+    list.NameCaseSensitive = true;
+    EXPECT_EQ(list.Compare(a, b), 1);
+}
+
+TEST(TAttributeList, EndsWithRunTimeErrorsOutsideItsLimits) {
+    TAttributeList list;
+    const auto codeOf = [](auto&& action) {
+        try {
+            action();
+        } catch (const RunTimeError& error) {
+            return error.Code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(codeOf([&] { list.GetName(0); }), 213);
+    for (int i = 0; i < kMaxCollectionSize; ++i) list.Add("A", "");
+    EXPECT_EQ(codeOf([&] { list.GetValue(-1); }), 213);
+    EXPECT_EQ(codeOf([&] { list.GetValue(kMaxCollectionSize); }), 213);
+    EXPECT_EQ(codeOf([&] { list.Add("One", "too many"); }), 214);
+    EXPECT_EQ(list.Count(), kMaxCollectionSize);
+}

@@ -1,0 +1,53 @@
+#include "tree/DataObject.h"
+
+#include <iterator>
+#include <utility>
+
+#include "common/TextUtils.h"
+
+void TDataObject::ChildList::MoveAllTo(std::vector<std::unique_ptr<TDataObject>>& pending) {
+    auto& children = Items();
+    pending.insert(pending.end(), std::make_move_iterator(children.begin()),
+                   std::make_move_iterator(children.end()));
+    children.clear();
+}
+
+TDataObject::~TDataObject() {
+    // Every descendant is released from this work list after its own children
+    // were moved onto it, so no destructor below this one has children left.
+    std::vector<std::unique_ptr<TDataObject>> pending;
+    children_.MoveAllTo(pending);
+    while (!pending.empty()) {
+        std::unique_ptr<TDataObject> next = std::move(pending.back());
+        pending.pop_back();
+        next->children_.MoveAllTo(pending);
+    }
+}
+
+std::string TDataObject::GetAttribute(std::string_view name) const {
+    const TAttribute* found = attributes_.FindFirst(name);
+    return found != nullptr ? found->GetValue() : std::string();
+}
+
+int TDataObject::AddChild(std::unique_ptr<TDataObject> child) {
+    child->parent_ = this;
+    return children_.Append(std::move(child));
+}
+
+PDataObject TDataObject::FindChild(std::string_view type, std::string_view name,
+                                   std::string_view value) const {
+    const auto same = [this](std::string_view a, std::string_view b) {
+        return CaseSensitive ? a == b : EqualFolded(a, b);
+    };
+    for (int i = 0; i < ChildCount(); ++i) {
+        const PDataObject child = Child(i);
+        if (!type.empty() && !same(child->TypeView(), type)) continue;
+        if (!name.empty()) {
+            const TAttribute* attribute = child->Attributes().FindFirst(name);
+            const std::string_view actual = attribute ? attribute->ValueView() : std::string_view();
+            if (!same(actual, value)) continue;
+        }
+        return child;
+    }
+    return nullptr;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tree/AttributeList.h"
+#include "tree/KeyedCollection.h"
+#include "common/PackedString.h"
+
+class TDataObject;
+using PDataObject = TDataObject*;
+
+// The node of an object tree: a type name, attributes and child objects, each
+// kept in the order of addition, and a link to the parent that owns it.
+class TDataObject {
+public:
+    TDataObject() = default;
+    TDataObject(const TDataObject&) = delete;
+    TDataObject& operator=(const TDataObject&) = delete;
+    // Destroys the whole subtree without recursing per level, so a tree of
+    // any depth can be released.
+    virtual ~TDataObject();
+
+    // When True, FindChild compares type names and values exactly.
+    bool CaseSensitive = false;
+
+    void SetType(std::string_view type) { typeName_ = PackedString(type); }
+    std::string GetType() const { return typeName_.Str(); }
+    std::string_view TypeView() const { return typeName_.View(); }
+
+    // Appends the attribute even when one of that name exists.
+    void AddAttribute(std::string_view name, std::string_view value) { attributes_.Add(name, value); }
+    int AttributeCount() const { return attributes_.Count(); }
+    std::string AttributeName(int index) const { return attributes_.GetName(index); }
+    std::string AttributeValue(int index) const { return attributes_.GetValue(index); }
+    // Value of the first attribute named Name (ASCII case ignored), or the
+    // empty string when there is none.
+    std::string GetAttribute(std::string_view name) const;
+    const TAttributeList& Attributes() const { return attributes_; }
+
+    // Takes ownership of Child and appends it; the result is ChildCount after
+    // the addition.
+    int AddChild(std::unique_ptr<TDataObject> child);
+    PDataObject Child(int index) const { return children_.ItemAt(index).get(); }
+    int ChildCount() const { return children_.Count(); }
+    PDataObject GetParent() const { return parent_; }
+
+    // The first child (in child order) whose type matches AType unless AType
+    // is empty, and whose attribute AName matches AValue unless AName is
+    // empty; nullptr when none does.
+    PDataObject FindChild(std::string_view type, std::string_view name, std::string_view value) const;
+
+private:
+    // The child list: only appended to and read by index, never searched.
+    class ChildList : public TKeyedCollection<std::unique_ptr<TDataObject>> {
+    public:
+        // Moves every child to the end of Pending, leaving the list empty.
+        void MoveAllTo(std::vector<std::unique_ptr<TDataObject>>& pending);
+    };
+
+    PackedString typeName_;
+    TAttributeList attributes_;
+    ChildList children_;
+    PDataObject parent_ = nullptr;
+};

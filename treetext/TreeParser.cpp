@@ -1,0 +1,103 @@
+#include "treetext/TreeParser.h"
+
+#include "common/FatalError.h"
+
+namespace {
+
+constexpr std::string_view kDoubleQuotes = "\"\"";
+
+}  // namespace
+
+TTreeParser::TTreeParser(const std::string& fileName)
+    : scanner_(fileName), root_(std::make_unique<TDataObject>()) {}
+
+void TTreeParser::Parse() {
+    if (scanner_.Status() != 0) Fatal(pmFileNotFound);
+    ParseBodyHead();
+    for (;;) {
+        if (ParseObjectStart()) {
+            ParseBodyHead();
+        } else if (!open_.empty()) {
+            FinishObject();
+        } else {
+            break;  // the root's body has ended
+        }
+    }
+    if (!AtEnd()) Fatal(pmEndOfFileExpected);
+    lineCount_ = scanner_.Reader().Line();
+}
+
+void TTreeParser::ParseBodyHead() {
+    ParseType();
+    ParseAttributes();
+}
+
+void TTreeParser::ParseType() {
+    if (!ReadClauseKeyword(TScanner::kwType)) return;
+    Require('=', pmEqualExpected);
+    RequireString();
+    Current().SetType(token_.Text.View());
+}
+
+void TTreeParser::ParseAttributes() {
+    if (!ReadClauseKeyword(TScanner::kwAttributes)) return;
+    Require('=', pmEqualExpected);
+    Require('(', pmOpenParenExpected);
+    while (ParseAttribute()) {
+    }
+    Require(')', pmCloseParenExpected);
+}
+
+bool TTreeParser::ParseAttribute() {
+    // Keywords are identifiers here: attributes may be named type, object
+    // or attributes.
+    if (!scanner_.ReadIdentifier(token_)) return false;
+    const TBoundedText<TToken::kMaxTextLength> name = token_.Text;
+    Require('=', pmEqualExpected);
+    RequireString();
+    Current().AddAttribute(name.View(), token_.Text.View());
+    return true;
+}
+
+bool TTreeParser::ParseObjectStart() {
+    if (!ReadClauseKeyword(TScanner::kwObject)) return false;
+    Require('=', pmEqualExpected);
+    Require('(', pmOpenParenExpected);
+    open_.push_back(std::make_unique<TDataObject>());
+    return true;
+}
+
+void TTreeParser::FinishObject() {
+    std::unique_ptr<TDataObject> finished = std::move(open_.back());
+    open_.pop_back();
+    Current().AddChild(std::move(finished));
+    Require(')', pmCloseParenExpected);
+}
+
+bool TTreeParser::AtEnd() {
+    token_.Kind = tkAny;
+    if (scanner_.GetToken(token_)) return false;
+    // A character that starts no token leaves the input unfinished.
+    return scanner_.Reader().Status() != 0;
+}
+
+bool TTreeParser::ReadClauseKeyword(std::int32_t keyword) {
+    if (!scanner_.ReadKeyword(token_)) return false;
+    if (token_.IntValue == keyword) return true;
+    scanner_.PushBackToken(token_);
+    return false;
+}
+
+void TTreeParser::Require(char expected, TParseMessage message) {
+    if (!scanner_.ReadPunct(token_) || TScanner::PunctuationChar(token_.IntValue) != expected) Fatal(message);
+}
+
+void TTreeParser::RequireString() {
+    if (!scanner_.ReadString(token_, kDoubleQuotes)) Fatal(pmStringExpected);
+}
+
+void TTreeParser::Fatal(TParseMessage message) const {
+    throw FatalError(kFatalExitCode, scanner_.FileName() + "(" + std::to_string(token_.Line) + "," +
+                                         std::to_string(token_.Column) + "): Fatal: " +
+                                         std::string(ParseMessageText(message)));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tree/DataObject.h"
+#include "treetext/ParseMessages.h"
+#include "treetext/Scanner.h"
+#include "treetext/Token.h"
+
+// Reads one object tree text file into a tree of data objects and owns that
+// tree. The first error ends the parse with a FatalError (exit code 254)
+// whose line names the file, the position of the last token read and the
+// message: "PROG.VRL(12,9): Fatal: string constant expected".
+//
+// Object clauses may nest to any depth: the objects whose bodies are being
+// read wait on an explicit stack, and each is attached to its parent only
+// once its whole body has been read.
+class TTreeParser {
+public:
+    static constexpr int kFatalExitCode = 254;
+
+    // Opens the source; a file that cannot be opened is reported by Parse.
+    explicit TTreeParser(const std::string& fileName);
+    TTreeParser(const TTreeParser&) = delete;
+    TTreeParser& operator=(const TTreeParser&) = delete;
+    virtual ~TTreeParser() = default;
+
+    // Reads the whole source into the tree under Root, or throws FatalError.
+    void Parse();
+
+    // The root data object: empty before Parse, the whole tree after it.
+    TDataObject* Root() const { return root_.get(); }
+    // 1 plus the number of line ends in the source, once Parse has returned;
+    // 0 before.
+    std::uint32_t LineCount() const { return lineCount_; }
+
+private:
+    // The object whose body is being read.
+    TDataObject& Current() const { return open_.empty() ? *root_ : *open_.back(); }
+
+    // The type clause and the attributes clause, each optional, of the
+    // current object's body.
+    void ParseBodyHead();
+    void ParseType();
+    void ParseAttributes();
+    bool ParseAttribute();
+    // "object", "=" and "(": opens a new current object.
+    bool ParseObjectStart();
+    // Attaches the finished current object to its parent; ")" must follow.
+    void FinishObject();
+    // True when no token is left and the input has been read to its end.
+    bool AtEnd();
+
+    // Reads keyword Keyword; any other keyword or identifier is pushed back.
+    bool ReadClauseKeyword(std::int32_t keyword);
+    // The punctuation character Expected must come next, else Fatal(Message).
+    void Require(char expected, TParseMessage message);
+    // A double-quoted string must come next, else Fatal(pmStringExpected).
+    void RequireString();
+    [[noreturn]] void Fatal(TParseMessage message) const;
+
+    TScanner scanner_;
+    std::unique_ptr<TDataObject> root_;
+    // The objects opened by object clauses and not yet finished, innermost
+    // last.
+    std::vector<std::unique_ptr<TDataObject>> open_;
+    // Every token is read into this record; its position is the one that
+    // fatal lines show.
+    TToken token_;
+    std::uint32_t lineCount_ = 0;
+};
