@@ -8,19 +8,12 @@
 
 namespace {
 
-// How messages name an element, all in small letters:
-// process (tag = 12, name = "init").
-std::string Describe(const TDataObject& element) {
-    return LowerStr(element.GetType() + " (Tag = " + element.GetAttribute("Tag") + ", Name = \"" +
-                    element.GetAttribute("Name") + "\")");
-}
-
 bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeView(), "condition"); }
 
 }  // namespace
 
-TFlowTracer::TFlowTracer(TCodeGenerator& out, std::ostream& console, const TDataObject& list)
-    : statements_(out, console), console_(console), index_(list) {}
+TFlowTracer::TFlowTracer(TCodeGenerator& out, const TGeneratorMessages& messages, const TDataObject& list)
+    : statements_(out, messages), messages_(messages), index_(list) {}
 
 void TFlowTracer::FollowWays(TDataObject& element, int level) {
     PushWays(element, level);
@@ -36,7 +29,7 @@ void TFlowTracer::FollowWays(TDataObject& element, int level) {
 
 void TFlowTracer::PushWays(TDataObject& element, int level) {
     const int count = ShortCount(element, "Outputs");
-    if (count == 0) GeneratorFatal("no ways from " + Describe(element));
+    if (count == 0) messages_.Fatal(&element, "no ways from " + DescribeElement(element));
     pending_.push_back({Ways{&element, TNumberedAttributes(element, "Output"), count, 0, nullptr}, level});
 }
 
@@ -52,7 +45,7 @@ void TFlowTracer::FollowNextWay() {
         } else if (ways.unconditional == nullptr) {
             ways.unconditional = &end;
         } else {
-            GeneratorFatal("two ways lead from " + Describe(*ways.element));
+            messages_.Fatal(ways.element, "two ways lead from " + DescribeElement(*ways.element));
         }
         return;
     }
@@ -60,7 +53,7 @@ void TFlowTracer::FollowNextWay() {
     TDataObject* const successor = ways.unconditional;
     pending_.pop_back();
     if (successor == nullptr) {
-        GeneratorWarning(console_, "no unconditional way from " + Describe(element));
+        messages_.Warning(&element, "no unconditional way from " + DescribeElement(element));
         return;
     }
     WriteSuccessor(*successor, level, element);
@@ -68,9 +61,9 @@ void TFlowTracer::FollowNextWay() {
 
 TDataObject& TFlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
     const PDataObject connector = index_.Connector(outputTag);
-    if (connector == nullptr) GeneratorFatal("connector expected in " + Describe(from));
+    if (connector == nullptr) messages_.Fatal(&from, "connector expected in " + DescribeElement(from));
     const PDataObject end = index_.Element(connector->GetAttribute("TagEnd"));
-    if (end == nullptr) GeneratorFatal("connector leads to nowhere in " + Describe(from));
+    if (end == nullptr) messages_.Fatal(&from, "connector leads to nowhere in " + DescribeElement(from));
     return *end;
 }
 
@@ -83,14 +76,14 @@ void TFlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject&
     } else if (type == "exit") {
         WriteExit(successor, level);
     } else {
-        GeneratorFatal("element of type \"" + type + "\" is not allowed in " + Describe(from));
+        messages_.Fatal(&from, "element of type \"" + type + "\" is not allowed in " + DescribeElement(from));
     }
 }
 
 bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
     ElementState& state = StateOf(element);
     if (state.written) {
-        statements_.WriteJump(state.label, Describe(element), level);
+        statements_.WriteJump(state.label, element, level);
         return false;
     }
     state.written = true;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
+#include "pascal/GeneratorMessages.h"
 #include "pascal/ListIndex.h"
 #include "pascal/NumberedAttributes.h"
 #include "pascal/StatementWriter.h"
@@ -22,7 +22,7 @@
 // kept on an explicit stack, so a path of any length is written.
 class TFlowTracer {
 public:
-    TFlowTracer(TCodeGenerator& out, std::ostream& console, const TDataObject& list);
+    TFlowTracer(TCodeGenerator& out, const TGeneratorMessages& messages, const TDataObject& list);
 
     // Writes the statements that follow Element at the given level.
     void FollowWays(TDataObject& element, int level);
@@ -67,7 +67,7 @@ private:
     ElementState& StateOf(TDataObject& element);
 
     StatementWriter statements_;
-    std::ostream& console_;
+    const TGeneratorMessages& messages_;
     TListIndex index_;
     std::vector<PendingWork> pending_;
     std::unordered_map<const TDataObject*, ElementState> states_;

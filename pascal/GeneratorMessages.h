@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/Console.h"
-#include "common/FatalError.h"
+#include "tree/DataObject.h"
 
 // The two kinds of message of the Pascal code generator: a fatal one ends the
 // run with exit code 255 (the program's top level prints the line), a warning
@@ -13,10 +12,30 @@
 
 inline constexpr int kGeneratorExitCode = 255;
 
-[[noreturn]] inline void GeneratorFatal(std::string_view message) {
-    throw FatalError(kGeneratorExitCode, "Fatal: " + std::string(message));
-}
+// Hears every warning and fatal line of a generation together with the
+// element the message is about (null when it is about no element), so that a
+// picture of the flowchart can show the message at its element.
+class TGeneratorMessageObserver {
+public:
+    virtual ~TGeneratorMessageObserver() = default;
+    // Line is the whole console line: "Warning: ..." or "Fatal: ...".
+    virtual void OnMessage(const TDataObject* element, std::string_view line) = 0;
+};
 
-inline void GeneratorWarning(std::ostream& console, std::string_view message) {
-    WriteConsoleLine(console, "Warning: " + std::string(message));
-}
+// Where the generator's messages go: warnings to the console, fatal lines
+// into a FatalError; both also to the observer, if there is one.
+class TGeneratorMessages {
+public:
+    explicit TGeneratorMessages(std::ostream& console, TGeneratorMessageObserver* observer = nullptr);
+
+    void Warning(const TDataObject* element, std::string_view message) const;
+    [[noreturn]] void Fatal(const TDataObject* element, std::string_view message) const;
+
+private:
+    std::ostream& console_;
+    TGeneratorMessageObserver* observer_;
+};
+
+// How messages name an element, all in small letters:
+// process (tag = 12, name = "init").
+std::string DescribeElement(const TDataObject& element);

@@ -51,7 +51,9 @@ TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
 
 TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }
 
-void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console) {
+void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
+                                    TGeneratorMessageObserver* observer) {
+    const TGeneratorMessages messages(console, observer);
     WriteProjectHeader(project);
     if (project == nullptr) {
         WriteComment(kEmptyProject);
@@ -61,7 +63,7 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console)
     WriteEmptyLine();
     WriteComment("Actual declarations");
     WriteEmptyLine();
-    for (int i = 0; i < project->ChildCount(); ++i) WriteProcedure(*project->Child(i), console);
+    for (int i = 0; i < project->ChildCount(); ++i) WriteProcedure(*project->Child(i), messages);
     WriteMainBlock(*project);
 }
 
@@ -128,7 +130,7 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
 
 // The comments, the heading, the label line, the const and var sections and
 // the statements, always in this order, whatever the order of the elements.
-void TPascalCodeGenerator::WriteProcedure(TDataObject& list, std::ostream& console) {
+void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const TGeneratorMessages& messages) {
     const std::string name = ProcedureName(list);
     WriteComments(list);
     WriteLine("procedure " + name + ";");
@@ -137,8 +139,8 @@ void TPascalCodeGenerator::WriteProcedure(TDataObject& list, std::ostream& conso
     WriteSection(list, "variables", "var");
     WriteLine("begin");
     const PDataObject entry = list.FindChild("Entry", "", "");
-    if (entry == nullptr) GeneratorFatal("no entry point to code in procedure " + name);
-    TFlowTracer(*this, console, list).FollowWays(*entry, 1);
+    if (entry == nullptr) messages.Fatal(&list, "no entry point to code in procedure " + name);
+    TFlowTracer(*this, messages, list).FollowWays(*entry, 1);
     WriteLine("end; {" + name + "}");
     WriteEmptyLine();
 }

@@ -6,6 +6,7 @@
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
+#include "pascal/GeneratorMessages.h"
 
 // Writes the Pascal program of a flowchart project: every list of the project
 // becomes a parameterless procedure, and the main block calls the first one.
@@ -22,8 +23,9 @@ public:
     // Writes the whole program of Project (which may be null). Warnings go to
     // Console; a broken flowchart throws FatalError with exit code 255. The
     // tree is annotated on the way: "__Label" on the elements reached by more
-    // than one way, "__Processed" on every element written.
-    void Generate(TDataObject* project, std::ostream& console);
+    // than one way, "__Processed" on every element written. Observer, if
+    // given, hears every message with the element it names.
+    void Generate(TDataObject* project, std::ostream& console, TGeneratorMessageObserver* observer = nullptr);
 
     // The identifier made from a name: ASCII letters and digits stay, Cyrillic
     // letters of code page 1251 become Latin ones, every other byte becomes
@@ -37,7 +39,7 @@ private:
     void WriteForwardDeclarations(const TDataObject& project);
     void WriteMainBlock(const TDataObject& project);
 
-    void WriteProcedure(TDataObject& list, std::ostream& console);
+    void WriteProcedure(TDataObject& list, const TGeneratorMessages& messages);
     void WriteComments(const TDataObject& list);
     void WriteCommentElement(const TDataObject& element, int level);
     void AttachLabels(TDataObject& list);

@@ -5,7 +5,6 @@
 #include "common/Remarks.h"
 #include "pascal/ElementText.h"
 #include "pascal/NumberedAttributes.h"
-#include "pascal/GeneratorMessages.h"
 
 namespace {
 
@@ -13,17 +12,18 @@ std::string_view Indent(int level) { return TCodeGenerator::Indentation(level); 
 
 }  // namespace
 
-StatementWriter::StatementWriter(TCodeGenerator& out, std::ostream& console) : out_(out), console_(console) {}
+StatementWriter::StatementWriter(TCodeGenerator& out, const TGeneratorMessages& messages)
+    : out_(out), messages_(messages) {}
 
 void StatementWriter::WriteLabel(std::string_view label, int level) {
     out_.WriteLine(std::string(Indent(level - 1)) + std::string(label) + ": { " + std::string(RandomRemark()) +
                    " }");
 }
 
-void StatementWriter::WriteJump(std::string_view label, std::string_view target, int level) {
+void StatementWriter::WriteJump(std::string_view label, const TDataObject& target, int level) {
     out_.WriteLine(std::string(Indent(level)) + "goto " + std::string(label) + "; { " +
                    std::string(RandomRemark()) + " }");
-    if (label.empty()) GeneratorWarning(console_, "no label for jump to " + std::string(target));
+    if (label.empty()) messages_.Warning(&target, "no label for jump to " + DescribeElement(target));
 }
 
 void StatementWriter::WriteBlock(const TDataObject& block, int level) {
@@ -33,10 +33,10 @@ void StatementWriter::WriteBlock(const TDataObject& block, int level) {
 void StatementWriter::WriteProcess(const TDataObject& process, int level) {
     const int count = ShortCount(process, "Strings");
     if (count > 1) {
-        GeneratorWarning(console_, "process " + process.GetAttribute("Name") +
-                                       " has too much lines, only the first is actual");
+        messages_.Warning(&process, "process " + process.GetAttribute("Name") +
+                                        " has too much lines, only the first is actual");
     } else if (count == 0) {
-        GeneratorWarning(console_, "process " + process.GetAttribute("Name") + " is empty");
+        messages_.Warning(&process, "process " + process.GetAttribute("Name") + " is empty");
     }
     const std::string statement = process.GetAttribute("String0");
     if (!statement.empty()) out_.WriteLine(std::string(Indent(level)) + statement + ";");

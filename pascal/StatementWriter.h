@@ -1,10 +1,10 @@
 #pragma once
 
-#include <ostream>
 #include <string_view>
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
+#include "pascal/GeneratorMessages.h"
 
 // Writes the Pascal text of single elements at a nesting level: the label
 // line that opens an element reached by several ways, the jump that stands
@@ -12,13 +12,13 @@
 // nothing of ways; the flow tracer decides what comes next.
 class StatementWriter {
 public:
-    StatementWriter(TCodeGenerator& out, std::ostream& console);
+    StatementWriter(TCodeGenerator& out, const TGeneratorMessages& messages);
 
     // "LabelN: { remark }", one level further out than the statement.
     void WriteLabel(std::string_view label, int level);
     // "goto LabelN; { remark }"; without a label the jump is still written,
     // after a warning naming the element it should reach.
-    void WriteJump(std::string_view label, std::string_view target, int level);
+    void WriteJump(std::string_view label, const TDataObject& target, int level);
 
     // Every line of the block as it stands.
     void WriteBlock(const TDataObject& block, int level);
@@ -34,5 +34,5 @@ public:
 
 private:
     TCodeGenerator& out_;
-    std::ostream& console_;
+    const TGeneratorMessages& messages_;
 };
