@@ -5,6 +5,7 @@
 #include "common/TextUtils.h"
 #include "pascal/ElementText.h"
 #include "pascal/GeneratorMessages.h"
+#include "pascal/StatementWriter.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeVi
 
 }  // namespace
 
-TFlowTracer::TFlowTracer(TCodeGenerator& out, const TGeneratorMessages& messages, const TDataObject& list)
-    : statements_(out, messages), messages_(messages), index_(list) {}
+TFlowTracer::TFlowTracer(GotoProgram& program, const TGeneratorMessages& messages, const TDataObject& list)
+    : program_(program), messages_(messages), index_(list) {}
 
 void TFlowTracer::FollowWays(TDataObject& element, int level) {
     PushWays(element, level);
@@ -21,7 +22,7 @@ void TFlowTracer::FollowWays(TDataObject& element, int level) {
         if (pending_.back().ways) {
             FollowNextWay();
         } else {
-            statements_.WriteConditionEnd(pending_.back().level);
+            AddLine(GotoLineKind::ConditionEnd, pending_.back().level, nullptr);
             pending_.pop_back();
         }
     }
@@ -83,30 +84,32 @@ void TFlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject&
 bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
     ElementState& state = StateOf(element);
     if (state.written) {
-        statements_.WriteJump(state.label, element, level);
+        AddLine(GotoLineKind::Jump, level, &element, state.label);
+        if (state.label == 0) messages_.Warning(&element, "no label for jump to " + DescribeElement(element));
         return false;
     }
     state.written = true;
     element.AddAttribute("__Processed", "1");
-    if (!state.label.empty()) statements_.WriteLabel(state.label, level);
+    if (state.label != 0) AddLine(GotoLineKind::Label, level, &element, state.label);
     return true;
 }
 
 void TFlowTracer::WriteBlock(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
-    statements_.WriteBlock(element, level);
+    AddLine(GotoLineKind::Block, level, &element);
     PushWays(element, level);
 }
 
 void TFlowTracer::WriteProcess(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
-    statements_.WriteProcess(element, level);
+    WarnOfProcessLines(messages_, element);
+    AddLine(GotoLineKind::Process, level, &element);
     PushWays(element, level);
 }
 
 void TFlowTracer::WriteCondition(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
-    statements_.WriteConditionHead(element, level);
+    AddLine(GotoLineKind::ConditionHead, level, &element);
     // The "end;" waits below the ways of the condition.
     pending_.push_back({std::nullopt, level});
     PushWays(element, level + 1);
@@ -114,7 +117,7 @@ void TFlowTracer::WriteCondition(TDataObject& element, int level) {
 
 void TFlowTracer::WriteExit(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
-    statements_.WriteExit(element, level);
+    AddLine(GotoLineKind::Exit, level, &element);
 }
 
 TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
@@ -122,8 +125,17 @@ TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
     if (found == states_.end()) {
         // An element marked in the source keeps that mark; one whose source
         // mark is empty still counts as written once it was written here.
-        ElementState state{element.GetAttribute("__Label"), !element.GetAttribute("__Processed").empty()};
-        found = states_.emplace(&element, std::move(state)).first;
+        ElementState state{0, !element.GetAttribute("__Processed").empty()};
+        std::string label = element.GetAttribute("__Label");
+        if (!label.empty()) {
+            state.label = static_cast<int>(program_.labels.size());
+            program_.labels.push_back(std::move(label));
+        }
+        found = states_.emplace(&element, state).first;
     }
     return found->second;
+}
+
+void TFlowTracer::AddLine(GotoLineKind kind, int level, TDataObject* element, int label) {
+    program_.lines.push_back({kind, level, element, label});
 }

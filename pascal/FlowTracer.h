@@ -5,26 +5,30 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/ListIndex.h"
 #include "pascal/NumberedAttributes.h"
-#include "pascal/StatementWriter.h"
+#include "pascal/structure/GotoProgram.h"
 
-// Writes the statements of one list: follows the ways out of an element (an
+// Lays out the statements of one list: follows the ways out of an element (an
 // output names a connector by its tag, the connector's "TagEnd" names the
 // element at the other end), writes every condition reached at once, then the
 // one element reached without a condition, and checks the flowchart on the
 // way. Each element is written once, preceded by its label if it has one;
-// every later way to it becomes a jump. The output is depth-first, as if each
+// every later way to it becomes a jump. The lines go into a GotoProgram in
+// the order they are to be written, and warnings are printed on the way. The
+// order is depth-first, as if each
 // element called the tracer again for its own ways, but the pending work is
 // kept on an explicit stack, so a path of any length is written.
 class TFlowTracer {
 public:
-    TFlowTracer(TCodeGenerator& out, const TGeneratorMessages& messages, const TDataObject& list);
+    // The lines are appended to Program, which must outlive the tracer.
+    TFlowTracer(GotoProgram& program, const TGeneratorMessages& messages, const TDataObject& list);
 
-    // Writes the statements that follow Element at the given level.
+    // Lays out the statements that follow Element at the given level. A
+    // broken flowchart throws FatalError; the lines laid out until then stay
+    // in the program.
     void FollowWays(TDataObject& element, int level);
 
 private:
@@ -37,7 +41,7 @@ private:
         TDataObject* unconditional;
     };
     // Either the ways of an element, followed at Level, or (without ways) the
-    // "end;" of the condition written at Level, which is due once the ways
+    // "end;" of the condition laid out at Level, which is due once the ways
     // inside the condition are done.
     struct PendingWork {
         std::optional<Ways> ways;
@@ -46,7 +50,7 @@ private:
     // What the tracer knows of an element, read from it when it is first met,
     // so that no later way to it searches its attributes again.
     struct ElementState {
-        std::string label;
+        int label;  // index in the program's labels
         bool written;
     };
 
@@ -65,8 +69,9 @@ private:
     void WriteExit(TDataObject& element, int level);
 
     ElementState& StateOf(TDataObject& element);
+    void AddLine(GotoLineKind kind, int level, TDataObject* element, int label = 0);
 
-    StatementWriter statements_;
+    GotoProgram& program_;
     const TGeneratorMessages& messages_;
     TListIndex index_;
     std::vector<PendingWork> pending_;

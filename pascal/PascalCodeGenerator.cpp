@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "common/FatalError.h"
 #include "pascal/ElementText.h"
 #include "pascal/FlowTracer.h"
+#include "pascal/StatementWriter.h"
+#include "pascal/structure/GotoProgram.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/NumberedAttributes.h"
 #include "common/Remarks.h"
@@ -134,13 +137,21 @@ void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const TGeneratorMes
     const std::string name = ProcedureName(list);
     WriteComments(list);
     WriteLine("procedure " + name + ";");
-    AttachLabels(list);
+    WriteLabelDeclarations(AttachLabels(list));
     WriteSection(list, "constants", "const");
     WriteSection(list, "variables", "var");
     WriteLine("begin");
     const PDataObject entry = list.FindChild("Entry", "", "");
     if (entry == nullptr) messages.Fatal(&list, "no entry point to code in procedure " + name);
-    TFlowTracer(*this, messages, list).FollowWays(*entry, 1);
+    GotoProgram program;
+    StatementWriter statements(*this);
+    try {
+        TFlowTracer(program, messages, list).FollowWays(*entry, 1);
+    } catch (const FatalError&) {
+        statements.WriteProgram(program);  // what was laid out before the fault
+        throw;
+    }
+    statements.WriteProgram(program);
     WriteLine("end; {" + name + "}");
     WriteEmptyLine();
 }
@@ -173,24 +184,28 @@ void TPascalCodeGenerator::WriteCommentElement(const TDataObject& element, int l
 }
 
 // Every element reached by more than one way gets the label "Label" + its
-// tag, before any statement is written; all labels share one line.
-void TPascalCodeGenerator::AttachLabels(TDataObject& list) {
-    bool anyLabel = false;
+// tag, before any statement is laid out.
+std::vector<std::string> TPascalCodeGenerator::AttachLabels(TDataObject& list) {
+    std::vector<std::string> labels;
     for (int i = 0; i < list.ChildCount(); ++i) {
         TDataObject& child = *list.Child(i);
         if (!IsStatementElement(child) || StrToInt(child.GetAttribute("Inputs")) <= 1) continue;
-        const std::string label = "Label" + child.GetAttribute("Tag");
-        child.AddAttribute("__Label", label);
-        if (!anyLabel) {
-            WriteLine("label { " + std::string(RandomRemark()) + " }");
-            WriteText("  ");
-            anyLabel = true;
-        } else {
-            WriteText(", ");
-        }
-        WriteText(label);
+        labels.push_back("Label" + child.GetAttribute("Tag"));
+        child.AddAttribute("__Label", labels.back());
     }
-    if (anyLabel) WriteLine(";");
+    return labels;
+}
+
+// All labels share one line.
+void TPascalCodeGenerator::WriteLabelDeclarations(const std::vector<std::string>& labels) {
+    if (labels.empty()) return;
+    WriteLine("label { " + std::string(RandomRemark()) + " }");
+    WriteText("  ");
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) WriteText(", ");
+        WriteText(labels[i]);
+    }
+    WriteLine(";");
 }
 
 void TPascalCodeGenerator::WriteSection(const TDataObject& list, std::string_view type,

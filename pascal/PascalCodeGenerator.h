@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
@@ -42,7 +43,8 @@ private:
     void WriteProcedure(TDataObject& list, const TGeneratorMessages& messages);
     void WriteComments(const TDataObject& list);
     void WriteCommentElement(const TDataObject& element, int level);
-    void AttachLabels(TDataObject& list);
+    std::vector<std::string> AttachLabels(TDataObject& list);
+    void WriteLabelDeclarations(const std::vector<std::string>& labels);
     void WriteSection(const TDataObject& list, std::string_view type, std::string_view keyword);
     void WriteTextLines(const TDataObject& element, int level);
 };

@@ -5,6 +5,7 @@
 #include "common/Remarks.h"
 #include "pascal/ElementText.h"
 #include "pascal/NumberedAttributes.h"
+#include "pascal/GeneratorMessages.h"
 
 namespace {
 
@@ -12,18 +13,30 @@ std::string_view Indent(int level) { return TCodeGenerator::Indentation(level); 
 
 }  // namespace
 
-StatementWriter::StatementWriter(TCodeGenerator& out, const TGeneratorMessages& messages)
-    : out_(out), messages_(messages) {}
+StatementWriter::StatementWriter(TCodeGenerator& out) : out_(out) {}
+
+void StatementWriter::WriteProgram(const GotoProgram& program) {
+    for (const GotoLine& line : program.lines) {
+        switch (line.kind) {
+        case GotoLineKind::Label: WriteLabel(program.labels[line.label], line.level); break;
+        case GotoLineKind::Jump: WriteJump(program.labels[line.label], line.level); break;
+        case GotoLineKind::Block: WriteBlock(*line.element, line.level); break;
+        case GotoLineKind::Process: WriteProcess(*line.element, line.level); break;
+        case GotoLineKind::ConditionHead: WriteConditionHead(*line.element, line.level); break;
+        case GotoLineKind::ConditionEnd: WriteConditionEnd(line.level); break;
+        case GotoLineKind::Exit: WriteExit(*line.element, line.level); break;
+        }
+    }
+}
 
 void StatementWriter::WriteLabel(std::string_view label, int level) {
     out_.WriteLine(std::string(Indent(level - 1)) + std::string(label) + ": { " + std::string(RandomRemark()) +
                    " }");
 }
 
-void StatementWriter::WriteJump(std::string_view label, const TDataObject& target, int level) {
+void StatementWriter::WriteJump(std::string_view label, int level) {
     out_.WriteLine(std::string(Indent(level)) + "goto " + std::string(label) + "; { " +
                    std::string(RandomRemark()) + " }");
-    if (label.empty()) messages_.Warning(&target, "no label for jump to " + DescribeElement(target));
 }
 
 void StatementWriter::WriteBlock(const TDataObject& block, int level) {
@@ -31,23 +44,18 @@ void StatementWriter::WriteBlock(const TDataObject& block, int level) {
 }
 
 void StatementWriter::WriteProcess(const TDataObject& process, int level) {
-    const int count = ShortCount(process, "Strings");
-    if (count > 1) {
-        messages_.Warning(&process, "process " + process.GetAttribute("Name") +
-                                        " has too much lines, only the first is actual");
-    } else if (count == 0) {
-        messages_.Warning(&process, "process " + process.GetAttribute("Name") + " is empty");
-    }
     const std::string statement = process.GetAttribute("String0");
     if (!statement.empty()) out_.WriteLine(std::string(Indent(level)) + statement + ";");
 }
 
-void StatementWriter::WriteConditionHead(const TDataObject& condition, int level) {
+void StatementWriter::WriteConditionLine(const TDataObject& condition, int level, std::string_view keyword,
+                                         std::string_view closing) {
     const int count = ShortCount(condition, "Strings");
     const std::string indent(Indent(level));
     out_.WriteText(indent);
     if (count > 0) {
-        out_.WriteText("if (");
+        out_.WriteText(keyword);
+        out_.WriteText(" (");
     } else {
         out_.WriteLine("{ this condition is always True }");
     }
@@ -59,12 +67,29 @@ void StatementWriter::WriteConditionHead(const TDataObject& condition, int level
         }
         out_.WriteText(lines.Value(i));
     }
-    if (count > 0) out_.WriteLine(") then");
-    out_.WriteLine(indent + "begin");
+    if (count > 0) {
+        out_.WriteText(") ");
+        out_.WriteLine(closing);
+    }
+}
+
+void StatementWriter::WriteConditionHead(const TDataObject& condition, int level) {
+    WriteConditionLine(condition, level, "if", "then");
+    out_.WriteLine(std::string(Indent(level)) + "begin");
 }
 
 void StatementWriter::WriteConditionEnd(int level) { out_.WriteLine(std::string(Indent(level)) + "end;"); }
 
 void StatementWriter::WriteExit(const TDataObject& exit, int level) {
     out_.WriteLine(std::string(Indent(level)) + "Exit; { " + exit.GetAttribute("Name") + " }");
+}
+
+void WarnOfProcessLines(const TGeneratorMessages& messages, const TDataObject& process) {
+    const int count = ShortCount(process, "Strings");
+    if (count > 1) {
+        messages.Warning(&process, "process " + process.GetAttribute("Name") +
+                                       " has too much lines, only the first is actual");
+    } else if (count == 0) {
+        messages.Warning(&process, "process " + process.GetAttribute("Name") + " is empty");
+    }
 }
