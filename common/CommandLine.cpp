@@ -1,9 +1,12 @@
 #include "common/CommandLine.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 
 #include "common/Console.h"
+#include "common/DateTimeText.h"
 #include "common/FatalError.h"
 #include "common/Remarks.h"
 #include "common/RunTimeError.h"
@@ -11,38 +14,82 @@
 namespace {
 
 constexpr int kSyntaxExitCode = 255;
+// Remarks of a reproducible run: any fixed value serves.
+constexpr std::uint32_t kReproducibleSeed = 2000;
 
-bool IsQuietSwitch(std::string_view argument) {
-    return argument == "/q" || argument == "/Q" || argument == "-q" || argument == "--quiet";
+// The switches of both programs.
+constexpr Switch kCommonSwitches[] = {
+    {"-q --quiet /q /Q", "", "operate quietly: no banner and no progress lines",
+     [](CommandLine& line, std::string_view) { line.options.quiet = true; }},
+    {"-h --help", "", "show this text (exit code 0)",
+     [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::Help; }},
+    {"--version", "", "show the version line (exit code 0)",
+     [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::Version; }},
+    {"-? /?", "", "show the syntax text (exit code 255)",
+     [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::Syntax; }},
+    {"--", "", "end of the switches: every later argument is a source name",
+     [](CommandLine& line, std::string_view) { line.switchesEnded = true; }},
+};
+
+// The value of Argument when it spells Name (a name that takes a value
+// demands "=" and the value); nothing when it does not.
+std::optional<std::string_view> MatchSwitch(std::string_view argument, const Switch& known) {
+    std::string_view names = known.names;
+    while (!names.empty()) {
+        const std::size_t blank = std::min(names.find(' '), names.size());
+        const std::string_view name = names.substr(0, blank);
+        names.remove_prefix(std::min(blank + 1, names.size()));
+        if (known.valueName.empty()) {
+            if (argument == name) return std::string_view{};
+        } else if (argument.size() > name.size() + 1 && argument.starts_with(name) && argument[name.size()] == '=') {
+            return argument.substr(name.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+// Applies the switch that Argument spells; false when there is none.
+bool ApplySwitch(CommandLine& line, std::string_view argument, std::span<const Switch> switches) {
+    for (const Switch& known : switches) {
+        if (const std::optional<std::string_view> value = MatchSwitch(argument, known)) {
+            known.apply(line, *value);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The action that wins when several were asked for: "/?" before "-h"
+// before "--version".
+int ActionRank(CommandLine::Action action) {
+    switch (action) {
+        case CommandLine::Action::Syntax: return 3;
+        case CommandLine::Action::Help: return 2;
+        case CommandLine::Action::Version: return 1;
+        case CommandLine::Action::Run: break;
+    }
+    return 0;
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::span<const Switch> ownSwitches) {
     CommandLine line;
-    bool syntax = false;
-    bool help = false;
-    bool version = false;
+    CommandLine::Action action = CommandLine::Action::Run;
     for (const std::string& argument : arguments) {
-        if (IsQuietSwitch(argument)) {
-            line.quiet = true;
-        } else if (argument == "/?" || argument == "-?") {
-            syntax = true;
-        } else if (argument == "-h" || argument == "--help") {
-            help = true;
-        } else if (argument == "--version") {
-            version = true;
-        } else if (line.sourceName.empty()) {
-            line.sourceName = argument;
+        if (line.switchesEnded) {
+            line.sourceNames.push_back(argument);
+            continue;
+        }
+        if (ApplySwitch(line, argument, kCommonSwitches) || ApplySwitch(line, argument, ownSwitches)) {
+            if (ActionRank(line.action) > ActionRank(action)) action = line.action;
+        } else if (argument.starts_with('-')) {
+            if (line.unknownSwitch.empty()) line.unknownSwitch = argument;
+        } else {
+            line.sourceNames.push_back(argument);
         }
     }
-    if (syntax) {
-        line.action = CommandLine::Action::Syntax;
-    } else if (help) {
-        line.action = CommandLine::Action::Help;
-    } else if (version) {
-        line.action = CommandLine::Action::Version;
-    }
+    line.action = action;
     return line;
 }
 
@@ -79,10 +126,50 @@ void ShowSyntax(std::ostream& out, const ProgramIdentity& identity, std::string_
 
 namespace {
 
-int RunJob(const CommandLine& line, const ProgramIdentity& identity, const ProgramJob& job,
-           std::ostream& out) {
+// "-q, --quiet" or "--codepage=NAME": how the help text writes a switch.
+std::string SpelledSwitch(const Switch& known) {
+    std::string spelled;
+    std::string_view names = known.names;
+    while (!names.empty()) {
+        const std::size_t blank = std::min(names.find(' '), names.size());
+        if (!spelled.empty()) spelled += ", ";
+        spelled += names.substr(0, blank);
+        if (!known.valueName.empty()) spelled += "=" + std::string(known.valueName);
+        names.remove_prefix(std::min(blank + 1, names.size()));
+    }
+    return spelled;
+}
+
+void ShowSwitches(std::ostream& out, std::span<const Switch> switches, std::size_t width) {
+    for (const Switch& known : switches) {
+        std::string spelled = SpelledSwitch(known);
+        spelled.resize(std::max(spelled.size(), width), ' ');
+        WriteConsoleLine(out, "  " + spelled + "  " + std::string(known.help));
+    }
+}
+
+std::size_t WidestSpelling(std::span<const Switch> switches) {
+    std::size_t widest = 0;
+    for (const Switch& known : switches) widest = std::max(widest, SpelledSwitch(known).size());
+    return widest;
+}
+
+}  // namespace
+
+void ShowHelp(std::ostream& out, const ProgramIdentity& identity, std::string_view programFileName) {
+    ShowSyntax(out, identity, programFileName);
+    WriteConsoleLine(out, "");
+    WriteConsoleLine(out, "Switches:");
+    const std::size_t width = std::max(WidestSpelling(kCommonSwitches), WidestSpelling(identity.ownSwitches));
+    ShowSwitches(out, kCommonSwitches, width);
+    ShowSwitches(out, identity.ownSwitches, width);
+}
+
+namespace {
+
+int RunJob(const std::string& sourceName, const RunOptions& options, const ProgramJob& job, std::ostream& out) {
     try {
-        job(SourceFileName(line.sourceName, identity.defaultExtension), line.quiet, out);
+        job(sourceName, options, out);
         return 0;
     } catch (const FatalError& error) {
         WriteConsoleLine(out, error.what());
@@ -96,29 +183,72 @@ int RunJob(const CommandLine& line, const ProgramIdentity& identity, const Progr
     }
 }
 
+// Each source as if it were run alone; the exit code of the first that
+// failed. With a fixed moment every run starts from the same clock and seed.
+int RunJobs(const CommandLine& line, const ProgramIdentity& identity, const ProgramJob& job,
+            std::optional<std::int64_t> fixedMoment, std::ostream& out) {
+    int exitCode = 0;
+    for (const std::string& sourceName : line.sourceNames) {
+        if (fixedMoment) {
+            const LocalDateTime moment = UtcDateTime(*fixedMoment);
+            SetClock([moment] { return moment; });
+            SeedRandom(kReproducibleSeed);
+        }
+        const int runExitCode =
+            RunJob(SourceFileName(sourceName, identity.defaultExtension), line.options, job, out);
+        if (exitCode == 0) exitCode = runExitCode;
+    }
+    if (fixedMoment) SetClock(nullptr);
+    return exitCode;
+}
+
 }  // namespace
 
 int RunProgram(std::string_view invokedAs, const std::vector<std::string>& arguments,
-               const ProgramIdentity& identity, const ProgramJob& job, std::ostream& out) {
-    const CommandLine line = ParseCommandLine(arguments);
-    if (line.action == CommandLine::Action::Version) {
+               const ProgramIdentity& identity, const ProgramJob& job, std::ostream& out,
+               std::optional<std::string_view> sourceDateEpoch) {
+    const CommandLine line = ParseCommandLine(arguments, identity.ownSwitches);
+    const std::string programFileName = ProgramFileName(invokedAs);
+    if (line.action == CommandLine::Action::Version && line.unknownSwitch.empty()) {
         WriteConsoleLine(out, identity.bannerLine);
         return 0;
     }
-    if (!line.quiet) ShowBanner(out, identity);
-    if (line.action == CommandLine::Action::Run && !line.sourceName.empty()) {
-        return RunJob(line, identity, job, out);
+    const bool quiet = line.options.quiet;
+    if (!quiet) ShowBanner(out, identity);
+    if (!line.unknownSwitch.empty()) {
+        WriteConsoleLine(out, "Unknown switch: " + line.unknownSwitch);
+        ShowSyntax(out, identity, programFileName);
+        return kSyntaxExitCode;
     }
-    if (line.quiet) ShowBanner(out, identity);
-    ShowSyntax(out, identity, ProgramFileName(invokedAs));
-    return line.action == CommandLine::Action::Help ? 0 : kSyntaxExitCode;
+    if (line.action == CommandLine::Action::Run && !line.sourceNames.empty()) {
+        std::optional<std::int64_t> fixedMoment;
+        if (sourceDateEpoch) {
+            fixedMoment = ParseEpochSeconds(*sourceDateEpoch);
+            if (!fixedMoment) {
+                WriteConsoleLine(out, "Fatal: SOURCE_DATE_EPOCH is not a decimal number of seconds up to " +
+                                          std::to_string(kLastEpochSecond) + ": \"" +
+                                          std::string(*sourceDateEpoch) + "\"");
+                return kSyntaxExitCode;
+            }
+        }
+        return RunJobs(line, identity, job, fixedMoment, out);
+    }
+    if (quiet) ShowBanner(out, identity);
+    if (line.action == CommandLine::Action::Help) {
+        ShowHelp(out, identity, programFileName);
+        return 0;
+    }
+    ShowSyntax(out, identity, programFileName);
+    return kSyntaxExitCode;
 }
 
 int RunConsoleMain(int argc, char* argv[], const ProgramIdentity& identity, const ProgramJob& job) {
     SeedRandomFromClock();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string_view invokedAs = argc > 0 ? argv[0] : identity.sourceSyntax;
-    const int exitCode = RunProgram(invokedAs, arguments, identity, job, std::cout);
+    std::optional<std::string_view> sourceDateEpoch;
+    if (const char* value = std::getenv("SOURCE_DATE_EPOCH")) sourceDateEpoch = value;
+    const int exitCode = RunProgram(invokedAs, arguments, identity, job, std::cout, sourceDateEpoch);
     std::cout.flush();
     return exitCode;
 }

@@ -1,38 +1,63 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // What the two console programs share: switches, banner and syntax texts,
-// the names of the files around the source, and the run of one job with its
-// exit codes.
+// the names of the files around the source, and the runs of the jobs with
+// their exit codes.
+
+// What the switches of a call set for every source it names. A new switch
+// adds its field here and its line to a switch table.
+struct RunOptions {
+    bool quiet = false;
+};
+
+struct CommandLine;
+
+// One switch: its spellings, what it sets, and its line in the help text.
+struct Switch {
+    std::string_view names;  // every spelling, separated by blanks: "-q --quiet"
+    // Empty for a switch that is one whole argument; otherwise the switch is
+    // written as its long name, "=" and a value ("--codepage=NAME"), and this
+    // names the value in the help text.
+    std::string_view valueName;
+    std::string_view help;
+    void (*apply)(CommandLine& line, std::string_view value);
+};
 
 struct ProgramIdentity {
     std::string_view bannerLine;        // first banner line
     std::string_view rightsNotice;      // second banner line
     std::string_view sourceSyntax;      // "<source.vrl>" in the syntax line
     std::string_view defaultExtension;  // appended to a source name without a dot
+    std::span<const Switch> ownSwitches = {};  // beside the switches of both programs
 };
 
 struct CommandLine {
     enum class Action {
-        Run,      // the source name may still be empty: then the syntax text
+        Run,      // the source names may still be empty: then the syntax text
         Syntax,   // "/?" or "-?": banner and syntax text, exit code 255
-        Help,     // "-h" or "--help": banner and syntax text, exit code 0
+        Help,     // "-h" or "--help": banner, syntax text and switches, exit code 0
         Version,  // "--version": the first banner line alone, exit code 0
     };
     Action action = Action::Run;
-    bool quiet = false;
-    std::string sourceName;  // the first argument that is no switch
+    RunOptions options;
+    std::vector<std::string> sourceNames;  // in the order given
+    std::string unknownSwitch;             // the first argument taken for no known switch
+    bool switchesEnded = false;            // "--" was given: the rest are source names
 };
 
-// Switches are whole arguments, recognised anywhere: "/q", "/Q", "-q" and
-// "--quiet" for a quiet run, and the switches of CommandLine::Action. Every
-// further argument after the source name is ignored.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// Switches are whole arguments, recognised anywhere before "--": those of
+// both programs and the program's own. An argument that begins with "-" and
+// is no known switch is an unknown switch; every other argument, "/x"
+// included, is a source name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::span<const Switch> ownSwitches = {});
 
 // The program's file name without its directory.
 std::string ProgramFileName(std::string_view invokedAs);
@@ -46,19 +71,26 @@ std::string SiblingFileName(std::string_view name, std::string_view extension);
 
 void ShowBanner(std::ostream& out, const ProgramIdentity& identity);
 void ShowSyntax(std::ostream& out, const ProgramIdentity& identity, std::string_view programFileName);
+// The syntax text, then one line per switch that the program accepts.
+void ShowHelp(std::ostream& out, const ProgramIdentity& identity, std::string_view programFileName);
 
-// The job of one run, given the source name (default extension appended) and
-// the quiet flag. It ends the program early by throwing FatalError or
+// The job of one source, given its name (default extension appended) and the
+// options of the call. It ends its run early by throwing FatalError or
 // RunTimeError; the objects it holds are released as the exception passes.
-using ProgramJob = std::function<void(const std::string& sourceName, bool quiet, std::ostream& out)>;
+using ProgramJob = std::function<void(const std::string& sourceName, const RunOptions& options, std::ostream& out)>;
 
-// Handles the switches, banner and syntax text, runs the job and turns its
-// end into the exit code: 0, the code of a FatalError after its line, or the
-// code of a run-time error after "Runtime error N" (203 when memory runs
-// out).
+// Handles the switches, banner and syntax text, runs the job on each source
+// in turn and turns the ends of the runs into the exit code: that of the
+// first source that failed (the code of a FatalError after its line, or of a
+// run-time error after "Runtime error N", 203 when memory runs out), 0 when
+// all succeeded. SourceDateEpoch is the value of SOURCE_DATE_EPOCH when it is
+// set: every run then takes its dates from it and its remarks from a fixed
+// seed.
 int RunProgram(std::string_view invokedAs, const std::vector<std::string>& arguments,
-               const ProgramIdentity& identity, const ProgramJob& job, std::ostream& out);
+               const ProgramIdentity& identity, const ProgramJob& job, std::ostream& out,
+               std::optional<std::string_view> sourceDateEpoch = std::nullopt);
 
 // The whole main() of a program: seeds the random generator from the clock,
-// then RunProgram with the process's arguments on standard output.
+// then RunProgram with the process's arguments and environment on standard
+// output.
 int RunConsoleMain(int argc, char* argv[], const ProgramIdentity& identity, const ProgramJob& job);

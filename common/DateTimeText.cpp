@@ -1,6 +1,8 @@
 #include "common/DateTimeText.h"
 
 #include <array>
+#include <charconv>
+#include <chrono>
 #include <ctime>
 #include <string_view>
 #include <utility>
@@ -52,6 +54,27 @@ LocalDateTime CurrentDateTime() {
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
             local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+LocalDateTime UtcDateTime(std::int64_t seconds) {
+    using namespace std::chrono;
+    const sys_seconds moment{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(moment);
+    const year_month_day date(day);
+    const hh_mm_ss time(moment - day);
+    return {static_cast<int>(date.year()),          static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
+            static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+}
+
+std::optional<std::int64_t> ParseEpochSeconds(std::string_view text) {
+    std::int64_t seconds = 0;
+    const char* end = text.data() + text.size();
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!digitsOnly) return std::nullopt;
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc() || stop != end || seconds > kLastEpochSecond) return std::nullopt;
+    return seconds;
 }
 
 std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Upper-case hexadecimal digits of the value taken as unsigned 32 bits, no
 // leading zeros, "0" for zero.
@@ -21,6 +23,17 @@ struct LocalDateTime {
 using Clock = std::function<LocalDateTime()>;
 void SetClock(Clock clock);
 LocalDateTime CurrentDateTime();
+
+// The date and time Seconds after 1970-01-01 00:00:00, in UTC.
+LocalDateTime UtcDateTime(std::int64_t seconds);
+
+// The last second of the year 9999: the dates of later seconds no longer
+// fit the four digits of a year.
+inline constexpr std::int64_t kLastEpochSecond = 253402300799;
+
+// The seconds that Text holds as SOURCE_DATE_EPOCH does: decimal digits
+// alone, at most kLastEpochSecond; nothing for any other text.
+std::optional<std::int64_t> ParseEpochSeconds(std::string_view text);
 
 // The date and time of Moment in one of the formats 0..10; the empty text for
 // any other format.

@@ -29,6 +29,8 @@ void SeedRandomFromClock() {
         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
+void SeedRandom(std::uint32_t seed) { Generator().seed(seed); }
+
 void SetRandomSource(RandomSource source) { Source() = std::move(source); }
 
 std::string_view RandomRemark() { return kRemarks[Draw(kRemarks.size())]; }

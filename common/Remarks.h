@@ -21,6 +21,9 @@ using RandomSource = std::function<std::uint32_t(std::uint32_t bound)>;
 // programs call it once at start-up.
 void SeedRandomFromClock();
 
+// Seeds it with Seed: the remarks that follow are the same in every run.
+void SeedRandom(std::uint32_t seed);
+
 // Replaces the random source (tests pin remarks with it); an empty function
 // restores the pseudo-random generator.
 void SetRandomSource(RandomSource source);

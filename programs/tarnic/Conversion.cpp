@@ -14,17 +14,17 @@ const ProgramIdentity kTarnicIdentity = {
 // The .VRL file is created before the project is read and completed when the
 // writer goes, so a run that stops at a defect still leaves a framed file.
 // The writer goes before the reader, which owns the tree.
-void ConvertFile(const std::string& sourceName, bool quiet, std::ostream& out) {
+void ConvertFile(const std::string& sourceName, const RunOptions& options, std::ostream& out) {
     const std::string outputName = SiblingFileName(sourceName, ".VRL");
-    if (!quiet) WriteConsoleLine(out, "Converting file: " + sourceName + "...");
+    if (!options.quiet) WriteConsoleLine(out, "Converting file: " + sourceName + "...");
     TProjectReader reader(sourceName);
     TObjectTreeWriter writer(outputName);
     reader.ReadProject();
-    if (!quiet) {
+    if (!options.quiet) {
         WriteConsoleLine(out, "Object tree created.");
         WriteConsoleLine(out, "");
         WriteConsoleLine(out, "Starting code generation...");
     }
     writer.WriteTree(reader.Root());
-    if (!quiet) WriteConsoleLine(out, "All done.");
+    if (!options.quiet) WriteConsoleLine(out, "All done.");
 }

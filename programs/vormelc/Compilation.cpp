@@ -5,17 +5,23 @@
 #include "pascal/PascalCodeGenerator.h"
 #include "treetext/TreeParser.h"
 
+// The switches of this program alone, beside those of both programs
+// (CommandLine.cpp): one line each, its spellings, help line and the option
+// it sets.
+const std::vector<Switch> kVormelcSwitches = {};
+
 const ProgramIdentity kVormelcIdentity = {
     "Vormel compiler. Version 0.00 alpha by Orlan [27-11-00]",
     "Copyright (c) 2000 Orlan. All rights reserved.",
     "<source.vrl>",
     ".VRL",
+    kVormelcSwitches,
 };
 
-void CompileFile(const std::string& sourceName, bool quiet, std::ostream& out) {
+void CompileFile(const std::string& sourceName, const RunOptions& options, std::ostream& out) {
     const std::string copyName = SiblingFileName(sourceName, ".VRC");
     const std::string programName = SiblingFileName(sourceName, ".PP");
-    if (!quiet) WriteConsoleLine(out, "Compiling file: " + sourceName + "...");
+    if (!options.quiet) WriteConsoleLine(out, "Compiling file: " + sourceName + "...");
 
     // Both output files exist from here on. However the run ends, the
     // objects go in reverse order: the generator, the writer (which adds its
@@ -25,7 +31,7 @@ void CompileFile(const std::string& sourceName, bool quiet, std::ostream& out) {
     TPascalCodeGenerator generator(programName);
 
     parser.Parse();
-    if (!quiet) {
+    if (!options.quiet) {
         WriteConsoleLine(out, std::to_string(parser.LineCount()) +
                                   " line(s) compiled successfully, no syntax errors detected.");
         WriteConsoleLine(out, "");
@@ -33,5 +39,5 @@ void CompileFile(const std::string& sourceName, bool quiet, std::ostream& out) {
     }
     treeWriter.WriteTree(parser.Root());
     generator.Generate(parser.Root(), out);
-    if (!quiet) WriteConsoleLine(out, "All done.");
+    if (!options.quiet) WriteConsoleLine(out, "All done.");
 }

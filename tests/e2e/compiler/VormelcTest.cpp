@@ -65,11 +65,12 @@ TEST(VormelcTest, SwitchesAreWholeArgumentsAnywhere) {
         {{"/?"}, 255, kBanner + kSyntax, false},
         {{"p.vrl", "-?"}, 255, kBanner + kSyntax, false},
         {{"/q", "p.vrl", "/?"}, 255, kBanner + kSyntax, false},
-        {{"-h"}, 0, kBanner + kSyntax, false},
-        {{"--help", "p.vrl"}, 0, kBanner + kSyntax, false},
         {{"--version"}, 0, "Vormel compiler. Version 0.00 alpha by Orlan [27-11-00]\r\n", false},
         {{"p.vrl"}, 0, compiled, true},
-        {{"p.vrl", "extra"}, 0, compiled, true},
+        {{"--", "p.vrl"}, 0, compiled, true},
+        {{"-x", "p.vrl"}, 255, kBanner + "Unknown switch: -x\r\n" + kSyntax, false},
+        {{"p.vrl", "--verbose"}, 255, kBanner + "Unknown switch: --verbose\r\n" + kSyntax, false},
+        {{"/q", "-o", "p.vrl"}, 255, "Unknown switch: -o\r\n" + kSyntax, false},
         {{"/q", "p.vrl"}, 0, "", true},
         {{"p.vrl", "/Q"}, 0, "", true},
         {{"-q", "p.vrl"}, 0, "", true},
@@ -89,6 +90,21 @@ TEST(VormelcTest, SwitchesAreWholeArgumentsAnywhere) {
         if (c.compiles) {
             EXPECT_EQ(ReadFileBytes(dir.File("p.VRC")), kSmallCopy);
         }
+    }
+}
+
+TEST(VormelcTest, HelpListsEverySwitch) {
+    for (const std::string help : {"-h", "--help"}) {
+        SCOPED_TRACE(help);
+        TempDir dir;
+        WriteFileBytes(dir.File("p.vrl"), kSmallSource);
+        const ProgramResult result = RunVormelc(dir, {"p.vrl", help});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.output.starts_with(kBanner + kSyntax + "\r\nSwitches:\r\n")) << result.output;
+        for (const char* line : {"  -q, --quiet, /q, /Q  ", "  -h, --help  ", "  --version  ", "  --  "}) {
+            EXPECT_NE(result.output.find(line), std::string::npos) << line;
+        }
+        EXPECT_FALSE(Exists(dir.File("p.VRC")));
     }
 }
 
@@ -135,7 +151,7 @@ TEST(VormelcTest, FailedRunsLeaveFramedFiles) {
         {"missing source", false, "", {"x.vrl"}, 254,
          kBanner + "Compiling file: x.vrl...\r\nx.vrl(0,0): Fatal: file not found\r\n"},
         {"missing source, quiet", false, "", {"x", "/q"}, 254, "x.VRL(0,0): Fatal: file not found\r\n"},
-        {"unrecognised switch taken as the source name", false, "", {"-x"}, 254,
+        {"a source after \"--\" that begins with \"-\"", false, "", {"--", "-x"}, 254,
          kBanner + "Compiling file: -x.VRL...\r\n-x.VRL(0,0): Fatal: file not found\r\n"},
         {"syntax error", true, "type = \"P\"\r\nattributes = (\r\n  Name = 'v'\r\n)\r\n", {"x.vrl"}, 254,
          kBanner + "Compiling file: x.vrl...\r\nx.vrl(3,9): Fatal: string constant expected\r\n"},
@@ -151,7 +167,7 @@ TEST(VormelcTest, FailedRunsLeaveFramedFiles) {
         const ProgramResult result = RunVormelc(dir, c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.output, c.output);
-        const std::string base = c.arguments.front() == "-x" ? "-x" : "x";
+        const std::string base = c.arguments.back() == "-x" ? "-x" : "x";
         EXPECT_EQ(ReadFileBytes(dir.File(base + ".VRC")), kFramedCopy);
         EXPECT_EQ(ReadFileBytes(dir.File(base + ".PP")), kFramedProgram);
     }

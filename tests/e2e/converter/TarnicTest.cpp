@@ -176,21 +176,32 @@ TEST_F(TarnicTest, CommandLineSwitchesAndNames) {
         const char* written;  // the .VRL file that must exist afterwards, if any
     };
     const std::string kHelp = kBanner + kSyntax;
+    // tarnic has no switches of its own.
+    const std::string kSwitches = Crlf(
+        "\n"
+        "Switches:\n"
+        "  -q, --quiet, /q, /Q  operate quietly: no banner and no progress lines\n"
+        "  -h, --help           show this text (exit code 0)\n"
+        "  --version            show the version line (exit code 0)\n"
+        "  -?, /?               show the syntax text (exit code 255)\n"
+        "  --                   end of the switches: every later argument is a source name\n");
     const Case cases[] = {
         {{}, 255, kHelp, nullptr},
         {{"/q"}, 255, kHelp, nullptr},
         {{"/?", "DEMO.PRO"}, 255, kHelp, nullptr},
         {{"DEMO.PRO", "-?"}, 255, kHelp, nullptr},
         {{"/q", "DEMO.PRO", "/?"}, 255, kHelp, nullptr},
-        {{"-h"}, 0, kHelp, nullptr},
-        {{"--help", "DEMO.PRO"}, 0, kHelp, nullptr},
+        {{"-h"}, 0, kHelp + kSwitches, nullptr},
+        {{"--help", "DEMO.PRO"}, 0, kHelp + kSwitches, nullptr},
+        {{"-o", "out.VRL", "DEMO.PRO"}, 255, kBanner + Crlf("Unknown switch: -o\n") + kSyntax, nullptr},
+        {{"DEMO.PRO", "--verbose"}, 255, kBanner + Crlf("Unknown switch: --verbose\n") + kSyntax, nullptr},
+        {{"-q", "--", "DEMO.PRO"}, 0, "", "DEMO.VRL"},
         {{"--version"}, 0, Crlf("Tarnic convertor. Version 0.00 alpha by Orlan [28-11-00]\n"), nullptr},
         {{"/q", "DEMO.PRO"}, 0, "", "DEMO.VRL"},
         {{"DEMO.PRO", "/Q"}, 0, "", "DEMO.VRL"},
         {{"-q", "DEMO.PRO"}, 0, "", "DEMO.VRL"},
         {{"DEMO.PRO", "--quiet"}, 0, "", "DEMO.VRL"},
         {{"DEMO"}, 0, kBanner + Progress("DEMO.PRO"), "DEMO.VRL"},
-        {{"DEMO", "extra", "words"}, 0, kBanner + Progress("DEMO.PRO"), "DEMO.VRL"},
         {{"demo.dat"}, 0, kBanner + Progress("demo.dat"), "demo.VRL"},
         {{"a.b.PRO"}, 0, kBanner + Progress("a.b.PRO"), "a.VRL"},
         // A dot in the directory part: the name is opened unchanged.

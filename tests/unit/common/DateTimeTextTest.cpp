@@ -41,3 +41,21 @@ TEST(DateTimeStr, ReadsTheClock) {
     EXPECT_GE(now.year, 2000);
     EXPECT_TRUE(now.month >= 1 && now.month <= 12);
 }
+
+TEST(UtcDateTime, CountsSecondsFromTheEpochInUtc) {
+    const std::vector<std::pair<std::int64_t, std::string>> cases = {
+        {0, "1970/01/01 00:00:00 GMT"},
+        {983783103, "2001/03/05 09:05:03 GMT"},
+        {951825599, "2000/02/29 11:59:59 GMT"},
+        {kLastEpochSecond, "9999/12/31 23:59:59 GMT"}};
+    for (const auto& [seconds, expected] : cases) EXPECT_EQ(FormatDateTime(10, UtcDateTime(seconds)), expected);
+}
+
+TEST(ParseEpochSeconds, TakesDecimalDigitsUpToTheLastSecondOfTheYear9999) {
+    EXPECT_EQ(ParseEpochSeconds("0"), 0);
+    EXPECT_EQ(ParseEpochSeconds("0000983783103"), 983783103);
+    EXPECT_EQ(ParseEpochSeconds("253402300799"), kLastEpochSecond);
+    for (const std::string_view bad : {"", "+1", "-1", "1.5", "12a", "253402300800", "184467440737095516160"}) {
+        EXPECT_EQ(ParseEpochSeconds(bad), std::nullopt) << bad;
+    }
+}
