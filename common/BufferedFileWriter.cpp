@@ -1,12 +1,13 @@
 #include "common/BufferedFileWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 
 BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t bufferSize)
     : buffer_(new char[bufferSize]), capacity_(bufferSize) {
     file_ = std::fopen(fileName.c_str(), "wb");
     if (file_ == nullptr) {
-        status_ = kCreateError;
+        Stop(kCreateError);
         return;
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer is the only one
@@ -36,7 +37,10 @@ void BufferedFileWriter::Flush() {
 }
 
 void BufferedFileWriter::Stop(int status) {
-    if (status_ == 0) status_ = status;
+    if (status_ == 0) {
+        status_ = status;
+        errorNumber_ = errno;
+    }
     used_ = 0;
     room_ = 0;
 }

@@ -34,10 +34,13 @@ public:
     // Writes out the buffer and releases the file; later writes are skipped.
     void Close();
     int Status() const { return status_; }
+    // The system's error number (errno) of the first failure; 0 before it.
+    int ErrorNumber() const { return errorNumber_; }
 
 private:
     void WriteThrough(std::string_view bytes);
     void Flush();
+    // Takes the error number from errno, which the failed call has just set.
     void Stop(int status);
 
     std::FILE* file_ = nullptr;
@@ -47,4 +50,5 @@ private:
     // Free bytes of the buffer; 0 once nothing more may be written.
     std::size_t room_ = 0;
     int status_ = 0;
+    int errorNumber_ = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+
+#include "common/FatalError.h"
 
 TCodeGenerator::TCodeGenerator(const std::string& fileName, bool braceComments)
     : fileName_(fileName), braceComments_(braceComments), stream_(fileName, kBufferSize) {
@@ -28,6 +31,18 @@ void TCodeGenerator::Finish() {
     WriteTrailer();
     stream_.Close();
     status_ = stream_.Status();
+}
+
+void TCodeGenerator::CheckWritten() const {
+    if (stream_.Status() == 0) return;
+    const int errorNumber = stream_.ErrorNumber();
+    const std::string reason = errorNumber != 0 ? std::generic_category().message(errorNumber) : "write error";
+    throw FatalError(kWriteFailureExitCode, "Fatal: cannot write file " + fileName_ + " (" + reason + ")");
+}
+
+void TCodeGenerator::Complete() {
+    Finish();
+    CheckWritten();
 }
 
 void TCodeGenerator::WriteComment(std::string_view text) {

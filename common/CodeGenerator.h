@@ -7,8 +7,9 @@
 
 // The base of every text file the programs write: one output file, written
 // through a 16 KiB buffer in lines that end with CR LF, framed by a header
-// and a trailer. A file that cannot be created or written is not reported:
-// from the first failure on nothing more is written.
+// and a trailer. From the first failure to create or write the file on,
+// nothing more is written; the owner learns of it from CheckWritten or
+// Complete.
 class TCodeGenerator {
 public:
     static constexpr std::size_t kBufferSize = 16384;
@@ -19,6 +20,10 @@ public:
 
     // Two blanks per level, at most 255; none for a level of 0 or less.
     static std::string_view Indentation(int level);
+
+    // Exit code and console line of an output file that could not be created
+    // or written: "Fatal: cannot write file NAME (REASON)".
+    static constexpr int kWriteFailureExitCode = 101;
 
     const std::string& FileName() const { return fileName_; }
     bool BraceComments() const { return braceComments_; }
@@ -35,6 +40,13 @@ public:
         status_ = stream_.Status();
     }
     void WriteEmptyLine() { WriteLine({}); }
+
+    // Ends the run with FatalError(kWriteFailureExitCode) once the file could
+    // not be created or a write failed.
+    void CheckWritten() const;
+    // WriteTrailer and close the file (once), then CheckWritten: a run that
+    // goes on after this has its file complete on disk.
+    void Complete();
 
     virtual void WriteComment(std::string_view text);
     // Text between the first two characters of Quotes, with a backslash

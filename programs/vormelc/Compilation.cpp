@@ -1,6 +1,7 @@
 #include "programs/vormelc/Compilation.h"
 
 #include "common/Console.h"
+#include "common/SourceFile.h"
 #include "treetext/ObjectTreeWriter.h"
 #include "pascal/PascalCodeGenerator.h"
 #include "treetext/TreeParser.h"
@@ -23,14 +24,25 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     const std::string programName = SiblingFileName(sourceName, ".PP");
     if (!options.quiet) WriteConsoleLine(out, "Compiling file: " + sourceName + "...");
 
-    // Both output files exist from here on. However the run ends, the
-    // objects go in reverse order: the generator, the writer (which adds its
-    // trailer), then the parser with the tree.
+    // A source that is no readable regular file (missing, a directory, no
+    // access) is read before any output exists: the parser reports it, and
+    // no file is created or truncated.
     TTreeParser parser(sourceName);
-    TObjectTreeWriter treeWriter(copyName);
-    TPascalCodeGenerator generator(programName);
+    const bool readBeforeOutputs = !IsReadableRegularFile(sourceName);
+    if (readBeforeOutputs) parser.Parse();
+    RefuseOutputOverSource(sourceName, copyName, TTreeParser::kFatalExitCode);
+    RefuseOutputOverSource(sourceName, programName, TTreeParser::kFatalExitCode);
 
-    parser.Parse();
+    // Both output files exist from here on, so that a run that stops at a
+    // fault still leaves them framed. However the run ends, the objects go
+    // in reverse order: the generator, the writer (which adds its trailer),
+    // then the parser with the tree.
+    TObjectTreeWriter treeWriter(copyName);
+    treeWriter.CheckWritten();
+    TPascalCodeGenerator generator(programName);
+    generator.CheckWritten();
+
+    if (!readBeforeOutputs) parser.Parse();
     if (!options.quiet) {
         WriteConsoleLine(out, std::to_string(parser.LineCount()) +
                                   " line(s) compiled successfully, no syntax errors detected.");
@@ -39,5 +51,7 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     }
     treeWriter.WriteTree(parser.Root());
     generator.Generate(parser.Root(), out);
+    generator.Complete();
+    treeWriter.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }

@@ -24,11 +24,13 @@ std::string ShellQuoted(const std::string& word) {
 }  // namespace
 
 ProgramResult RunIn(const std::string& directory, const std::string& program,
-                    const std::vector<std::string>& arguments) {
+                    const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
     TempDir capture;
     const std::string outputFile = capture.File("stdout");
     const std::string errorFile = capture.File("stderr");
-    std::string command = "cd " + ShellQuoted(directory) + " && " + ShellQuoted(program);
+    std::string command = "cd " + ShellQuoted(directory) + " && env";
+    for (const std::string& variable : environment) command += " " + ShellQuoted(variable);
+    command += " " + ShellQuoted(program);
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
     command += " < /dev/null > " + ShellQuoted(outputFile) + " 2> " + ShellQuoted(errorFile);
     const int status = std::system(command.c_str());

@@ -11,9 +11,9 @@ struct ProgramResult {
 };
 
 // Runs Program with Arguments (each passed as one word) in Directory, with
-// standard input empty.
+// standard input empty and the variables of Environment ("NAME=VALUE") set.
 ProgramResult RunIn(const std::string& directory, const std::string& program,
-                    const std::vector<std::string>& arguments);
+                    const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
 
 // The path of one of the programs built by this project: "vormelc", "tarnic".
 std::string BuiltProgram(const std::string& name);

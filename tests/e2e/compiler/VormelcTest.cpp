@@ -168,8 +168,13 @@ TEST(VormelcTest, FailedRunsLeaveFramedFiles) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.output, c.output);
         const std::string base = c.arguments.back() == "-x" ? "-x" : "x";
-        EXPECT_EQ(ReadFileBytes(dir.File(base + ".VRC")), kFramedCopy);
-        EXPECT_EQ(ReadFileBytes(dir.File(base + ".PP")), kFramedProgram);
+        // A source that cannot be read leaves no files at all.
+        EXPECT_EQ(Exists(dir.File(base + ".VRC")), c.sourceExists);
+        EXPECT_EQ(Exists(dir.File(base + ".PP")), c.sourceExists);
+        if (c.sourceExists) {
+            EXPECT_EQ(ReadFileBytes(dir.File(base + ".VRC")), kFramedCopy);
+            EXPECT_EQ(ReadFileBytes(dir.File(base + ".PP")), kFramedProgram);
+        }
     }
 }
 

@@ -227,13 +227,13 @@ TEST_F(TarnicTest, CommandLineSwitchesAndNames) {
     }
 }
 
-TEST_F(TarnicTest, MissingFileEndsWithTheFatalLineAndAFramedOutput) {
+TEST_F(TarnicTest, MissingFileEndsWithTheFatalLineAndNoOutput) {
     const ProgramResult run = Tarnic({"NOPE"});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.output,
               kBanner + Crlf("Converting file: NOPE.PRO...\n"
                              "Fatal: wrong file format at offset 0xFFFFFFFF (header, starts at 0xFFFFFFFF)\n"));
-    EXPECT_EQ(ReadFileBytes(File("NOPE.VRL")), kFramedOnly);
+    EXPECT_FALSE(std::filesystem::exists(File("NOPE.VRL")));
 }
 
 TEST_F(TarnicTest, FormatDefectsEndWithExitCode255EvenWhenQuiet) {
@@ -275,12 +275,13 @@ TEST_F(TarnicTest, TooManyElementsOnOnePageEndWithRunTimeError214) {
     EXPECT_EQ(ReadFileBytes(File("BIG.VRL")), kFramedOnly);
 }
 
-TEST_F(TarnicTest, OutputThatCannotBeCreatedIsNotReported) {
+TEST_F(TarnicTest, OutputThatCannotBeCreatedEndsWithExitCode101) {
     WriteFileBytes(File("DEMO.PRO"), DemoProject());
     std::filesystem::create_directory(dir_.Path() / "DEMO.VRL");
     const ProgramResult run = Tarnic({"DEMO.PRO"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, kBanner + Progress("DEMO.PRO"));
+    EXPECT_EQ(run.exitCode, 101);
+    EXPECT_EQ(run.output, kBanner + Crlf("Converting file: DEMO.PRO...\n"
+                                         "Fatal: cannot write file DEMO.VRL (Is a directory)\n"));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/CodeGenerator.h"
+#include "common/FatalError.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -101,4 +103,46 @@ TEST(TCodeGenerator, WritesLargeOutputsThroughItsBuffer) {
     });
     EXPECT_EQ(written.size(), kHeader.size() + 100 * 1002 + kTrailer.size());
     EXPECT_EQ(written.substr(written.size() - kTrailer.size()), kTrailer);
+}
+
+TEST(TCodeGenerator, NamesAFileThatCouldNotBeCreatedOrWrittenWithItsReason) {
+    struct Case {
+        std::string file;
+        std::string line;
+    };
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "folder");
+    std::filesystem::create_symlink("/dev/full", dir.Path() / "full");
+    const std::vector<Case> cases = {
+        {dir.File("missing/out.txt"), "Fatal: cannot write file " + dir.File("missing/out.txt") +
+                                          " (No such file or directory)"},
+        {dir.File("folder"), "Fatal: cannot write file " + dir.File("folder") + " (Is a directory)"},
+        {dir.File("full"), "Fatal: cannot write file " + dir.File("full") + " (No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlainGenerator generator(c.file, false);
+        generator.WriteLine("text");
+        try {
+            generator.Complete();
+            ADD_FAILURE() << "Complete did not report the failure";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.ExitCode(), 101);
+            EXPECT_EQ(std::string(error.what()), c.line);
+        }
+    }
+}
+
+TEST(TCodeGenerator, CompletesAWrittenFileOnceAndQuietly) {
+    TempDir dir;
+    const std::string file = dir.File("out.txt");
+    {
+        PlainGenerator generator(file, false);
+        generator.CheckWritten();
+        generator.WriteLine("text");
+        generator.Complete();
+        EXPECT_EQ(ReadFileBytes(file), kHeader + "text\r\n" + kTrailer);
+        generator.WriteLine("after");  // the file is closed: nothing more is written
+    }
+    EXPECT_EQ(ReadFileBytes(file), kHeader + "text\r\n" + kTrailer);
 }
