@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace vormel {
+
 BufferedFileReader::BufferedFileReader(const std::string& fileName, std::size_t bufferSize)
     : buffer_(bufferSize), next_(buffer_.data()), end_(buffer_.data()) {
     // A directory would open on some systems, but it is no file to read.
@@ -82,3 +84,5 @@ void BufferedFileReader::Seek(std::int64_t offset) {
     bufferStart_ = offset;
     next_ = end_ = buffer_.data();
 }
+
+}  // namespace vormel

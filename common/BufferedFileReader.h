@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vormel {
+
 // Reads an existing file through a buffer. The status is sticky: once opening
 // failed, a read went past the end of the file or a read failed, it stays
 // non-zero, every later read delivers zero bytes and the position is -1.
@@ -17,7 +19,7 @@ public:
     BufferedFileReader(const std::string& fileName, std::size_t bufferSize);
     BufferedFileReader(const BufferedFileReader&) = delete;
     BufferedFileReader& operator=(const BufferedFileReader&) = delete;
-    virtual ~BufferedFileReader();
+    ~BufferedFileReader();
 
     int Status() const { return status_; }
 
@@ -61,3 +63,5 @@ private:
     std::int64_t fileSize_ = 0;
     int status_ = 0;
 };
+
+}  // namespace vormel

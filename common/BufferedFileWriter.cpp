@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace vormel {
+
 BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t bufferSize)
     : buffer_(new char[bufferSize]), capacity_(bufferSize) {
     file_ = std::fopen(fileName.c_str(), "wb");
@@ -52,3 +54,5 @@ void BufferedFileWriter::Close() {
     file_ = nullptr;
     room_ = 0;
 }
+
+}  // namespace vormel

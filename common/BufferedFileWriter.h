@@ -7,6 +7,8 @@
 
 #include "common/ByteCopy.h"
 
+namespace vormel {
+
 // Creates (or truncates) a file and writes it through a buffer. The status is
 // sticky: from the first failure on (the file cannot be created, a write
 // fails) nothing more is written and the status stays non-zero.
@@ -52,3 +54,5 @@ private:
     int status_ = 0;
     int errorNumber_ = 0;
 };
+
+}  // namespace vormel

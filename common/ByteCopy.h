@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vormel {
+
 // Copies Count bytes (at most MaxCount) between buffers that do not overlap.
 // Most texts of the programs are a few bytes long (tags, counts, names):
 // those are moved in two overlapping pieces of fixed size, without a loop or
@@ -32,3 +34,5 @@ inline void CopyBytes(char* to, const char* from, std::size_t count) {
         to[count - 1] = from[count - 1];
     }
 }
+
+}  // namespace vormel

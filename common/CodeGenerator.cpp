@@ -6,6 +6,8 @@
 
 #include "common/FatalError.h"
 
+namespace vormel {
+
 TCodeGenerator::TCodeGenerator(const std::string& fileName, bool braceComments)
     : fileName_(fileName), braceComments_(braceComments), stream_(fileName, kBufferSize) {
     status_ = stream_.Status();
@@ -103,3 +105,5 @@ void TCodeGenerator::WriteHeader() {
 }
 
 void TCodeGenerator::WriteTrailer() { WriteComment("End of file."); }
+
+}  // namespace vormel

@@ -5,6 +5,8 @@
 
 #include "common/BufferedFileWriter.h"
 
+namespace vormel {
+
 // The base of every text file the programs write: one output file, written
 // through a 16 KiB buffer in lines that end with CR LF, framed by a header
 // and a trailer. From the first failure to create or write the file on,
@@ -79,3 +81,5 @@ private:
     int status_ = 0;
     bool finished_ = false;
 };
+
+}  // namespace vormel

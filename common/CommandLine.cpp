@@ -11,6 +11,8 @@
 #include "common/Remarks.h"
 #include "common/RunTimeError.h"
 
+namespace vormel {
+
 namespace {
 
 constexpr int kSyntaxExitCode = 255;
@@ -252,3 +254,5 @@ int RunConsoleMain(int argc, char* argv[], const ProgramIdentity& identity, cons
     std::cout.flush();
     return exitCode;
 }
+
+}  // namespace vormel

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vormel {
+
 // What the two console programs share: switches, banner and syntax texts,
 // the names of the files around the source, and the runs of the jobs with
 // their exit codes.
@@ -94,3 +96,5 @@ int RunProgram(std::string_view invokedAs, const std::vector<std::string>& argum
 // then RunProgram with the process's arguments and environment on standard
 // output.
 int RunConsoleMain(int argc, char* argv[], const ProgramIdentity& identity, const ProgramJob& job);
+
+}  // namespace vormel

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+namespace vormel {
+
 std::string HexStr(std::int32_t value) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     auto bits = static_cast<std::uint32_t>(value);
@@ -104,3 +106,5 @@ std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment) {
 std::string DateTimeStr(std::uint8_t format) {
     return FormatDateTime(format, CurrentDateTime());
 }
+
+}  // namespace vormel

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace vormel {
+
 // Upper-case hexadecimal digits of the value taken as unsigned 32 bits, no
 // leading zeros, "0" for zero.
 std::string HexStr(std::int32_t value);
@@ -41,3 +43,5 @@ std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment);
 
 // FormatDateTime of the current local date and time.
 std::string DateTimeStr(std::uint8_t format);
+
+}  // namespace vormel

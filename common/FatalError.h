@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vormel {
+
 // A fatal error of a program component (parser, code generator, project
 // reader): the one console line that reports it and the exit code the program
 // ends with. The component throws; the program's top level prints the line.
@@ -16,3 +18,5 @@ public:
 private:
     int exitCode_;
 };
+
+}  // namespace vormel

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace vormel {
+
 PackedString::PackedString(const PackedString& other) { Assign(other.View()); }
 
 PackedString& PackedString::operator=(const PackedString& other) {
@@ -42,3 +44,5 @@ void PackedString::Release() noexcept {
     if (!IsInline()) delete[] HeapBlock();
     length_ = 0;
 }
+
+}  // namespace vormel

@@ -8,6 +8,8 @@
 
 #include "common/ByteCopy.h"
 
+namespace vormel {
+
 // A byte string of 0..255 bytes in twelve bytes: texts of up to eleven bytes
 // (tags, counts, most attribute names) are held inline, longer ones in a heap
 // block of exactly their length. Object trees hold millions of such strings,
@@ -61,3 +63,5 @@ private:
 };
 
 static_assert(sizeof(PackedString) == 12);
+
+}  // namespace vormel

@@ -4,6 +4,8 @@
 #include <random>
 #include <utility>
 
+namespace vormel {
+
 namespace {
 
 std::mt19937& Generator() {
@@ -34,3 +36,5 @@ void SeedRandom(std::uint32_t seed) { Generator().seed(seed); }
 void SetRandomSource(RandomSource source) { Source() = std::move(source); }
 
 std::string_view RandomRemark() { return kRemarks[Draw(kRemarks.size())]; }
+
+}  // namespace vormel

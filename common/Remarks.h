@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+namespace vormel {
+
 // The remarks that the Pascal code generator puts behind labels and jumps.
 inline constexpr std::array<std::string_view, 23> kRemarks = {
     "hmm...",          "opps!",           "sorry ;)",     "pardon",
@@ -29,3 +31,5 @@ void SeedRandom(std::uint32_t seed);
 void SetRandomSource(RandomSource source);
 
 std::string_view RandomRemark();
+
+}  // namespace vormel

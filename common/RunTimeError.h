@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace vormel {
+
 // The platform's own fatal errors. Each one ends a program with its number as
 // exit code; the program's top level catches it, prints "Runtime error N" and
 // still disposes of its objects, so that every output file gets completed.
@@ -19,3 +21,5 @@ public:
 private:
     int code_;
 };
+
+}  // namespace vormel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace vormel {
+
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
 
 namespace {
@@ -121,3 +123,5 @@ char TranslitChar(char c, std::uint8_t codePage) {
     if (found == letters.end()) return '_';
     return kLatin[static_cast<std::size_t>(found - letters.begin())];
 }
+
+}  // namespace vormel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace vormel {
+
 // Number texts, ASCII case folding and the transliteration of Cyrillic letters
 // into letters that may stand in a Pascal identifier.
 
@@ -31,12 +33,12 @@ inline bool EqualFolded(std::string_view a, std::string_view b) {
 }
 
 // Code page selectors of TranslitChar.
-enum CyrillicCodePage : std::uint8_t {
-    kCodePage866 = 0,
-    kCodePage1251 = 1,
-    kCodePageKoi8r = 2,  // any value other than 0 and 1 selects KOI8-R
-};
+inline constexpr std::uint8_t kCodePage866 = 0;
+inline constexpr std::uint8_t kCodePage1251 = 1;
+inline constexpr std::uint8_t kCodePageKoi8r = 2;  // any value other than 0 and 1 selects KOI8-R
 
 // ASCII letters stay; a Cyrillic letter of the code page becomes its Latin
 // letter; every other byte becomes '_'.
 char TranslitChar(char c, std::uint8_t codePage);
+
+}  // namespace vormel

@@ -6,17 +6,20 @@
 #include "pascal/ElementText.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/StatementWriter.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
-bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeView(), "condition"); }
+bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeView(), kConditionType); }
 
 }  // namespace
 
-TFlowTracer::TFlowTracer(GotoProgram& program, const TGeneratorMessages& messages, const TDataObject& list)
+FlowTracer::FlowTracer(GotoProgram& program, const GeneratorMessages& messages, const TDataObject& list)
     : program_(program), messages_(messages), index_(list) {}
 
-void TFlowTracer::FollowWays(TDataObject& element, int level) {
+void FlowTracer::FollowWays(TDataObject& element, int level) {
     PushWays(element, level);
     while (!pending_.empty()) {
         if (pending_.back().ways) {
@@ -28,15 +31,15 @@ void TFlowTracer::FollowWays(TDataObject& element, int level) {
     }
 }
 
-void TFlowTracer::PushWays(TDataObject& element, int level) {
-    const int count = ShortCount(element, "Outputs");
+void FlowTracer::PushWays(TDataObject& element, int level) {
+    const int count = ShortCount(element, kOutputsCount);
     if (count == 0) messages_.Fatal(&element, "no ways from " + DescribeElement(element));
-    pending_.push_back({Ways{&element, TNumberedAttributes(element, "Output"), count, 0, nullptr}, level});
+    pending_.push_back({Ways{&element, NumberedAttributes(element, kOutputStem), count, 0, nullptr}, level});
 }
 
 // One step of the ways on top of the stack: the next way, or, once all are
 // followed, the unconditional successor.
-void TFlowTracer::FollowNextWay() {
+void FlowTracer::FollowNextWay() {
     const int level = pending_.back().level;
     Ways& ways = *pending_.back().ways;
     if (ways.next < ways.count) {
@@ -60,28 +63,28 @@ void TFlowTracer::FollowNextWay() {
     WriteSuccessor(*successor, level, element);
 }
 
-TDataObject& TFlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
-    const PDataObject connector = index_.Connector(outputTag);
+TDataObject& FlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
+    TDataObject* const connector = index_.Connector(outputTag);
     if (connector == nullptr) messages_.Fatal(&from, "connector expected in " + DescribeElement(from));
-    const PDataObject end = index_.Element(connector->GetAttribute("TagEnd"));
+    TDataObject* const end = index_.Element(connector->GetAttribute(kTagEndAttribute));
     if (end == nullptr) messages_.Fatal(&from, "connector leads to nowhere in " + DescribeElement(from));
     return *end;
 }
 
-void TFlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject& from) {
-    const std::string type = LowerStr(successor.TypeView());
-    if (type == "block") {
+void FlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject& from) {
+    const std::string_view type = successor.TypeView();
+    if (EqualFolded(type, kBlockType)) {
         WriteBlock(successor, level);
-    } else if (type == "process") {
+    } else if (EqualFolded(type, kProcessType)) {
         WriteProcess(successor, level);
-    } else if (type == "exit") {
+    } else if (EqualFolded(type, kExitType)) {
         WriteExit(successor, level);
     } else {
-        messages_.Fatal(&from, "element of type \"" + type + "\" is not allowed in " + DescribeElement(from));
+        messages_.Fatal(&from, "element of type \"" + LowerStr(type) + "\" is not allowed in " + DescribeElement(from));
     }
 }
 
-bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
+bool FlowTracer::BeginStatement(TDataObject& element, int level) {
     ElementState& state = StateOf(element);
     if (state.written) {
         AddLine(GotoLineKind::Jump, level, &element, state.label);
@@ -89,25 +92,25 @@ bool TFlowTracer::BeginStatement(TDataObject& element, int level) {
         return false;
     }
     state.written = true;
-    element.AddAttribute("__Processed", "1");
+    element.AddAttribute(kProcessedMark, "1");
     if (state.label != 0) AddLine(GotoLineKind::Label, level, &element, state.label);
     return true;
 }
 
-void TFlowTracer::WriteBlock(TDataObject& element, int level) {
+void FlowTracer::WriteBlock(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
     AddLine(GotoLineKind::Block, level, &element);
     PushWays(element, level);
 }
 
-void TFlowTracer::WriteProcess(TDataObject& element, int level) {
+void FlowTracer::WriteProcess(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
     WarnOfProcessLines(messages_, element);
     AddLine(GotoLineKind::Process, level, &element);
     PushWays(element, level);
 }
 
-void TFlowTracer::WriteCondition(TDataObject& element, int level) {
+void FlowTracer::WriteCondition(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
     AddLine(GotoLineKind::ConditionHead, level, &element);
     // The "end;" waits below the ways of the condition.
@@ -115,18 +118,18 @@ void TFlowTracer::WriteCondition(TDataObject& element, int level) {
     PushWays(element, level + 1);
 }
 
-void TFlowTracer::WriteExit(TDataObject& element, int level) {
+void FlowTracer::WriteExit(TDataObject& element, int level) {
     if (!BeginStatement(element, level)) return;
     AddLine(GotoLineKind::Exit, level, &element);
 }
 
-TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
+FlowTracer::ElementState& FlowTracer::StateOf(TDataObject& element) {
     auto found = states_.find(&element);
     if (found == states_.end()) {
         // An element marked in the source keeps that mark; one whose source
         // mark is empty still counts as written once it was written here.
-        ElementState state{0, !element.GetAttribute("__Processed").empty()};
-        std::string label = element.GetAttribute("__Label");
+        ElementState state{0, !element.GetAttribute(kProcessedMark).empty()};
+        std::string label = element.GetAttribute(kLabelMark);
         if (!label.empty()) {
             state.label = static_cast<int>(program_.labels.size());
             program_.labels.push_back(std::move(label));
@@ -136,6 +139,8 @@ TFlowTracer::ElementState& TFlowTracer::StateOf(TDataObject& element) {
     return found->second;
 }
 
-void TFlowTracer::AddLine(GotoLineKind kind, int level, TDataObject* element, int label) {
+void FlowTracer::AddLine(GotoLineKind kind, int level, TDataObject* element, int label) {
     program_.lines.push_back({kind, level, element, label});
 }
+
+}  // namespace vormel

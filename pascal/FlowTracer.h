@@ -11,6 +11,8 @@
 #include "pascal/NumberedAttributes.h"
 #include "pascal/structure/GotoProgram.h"
 
+namespace vormel {
+
 // Lays out the statements of one list: follows the ways out of an element (an
 // output names a connector by its tag, the connector's "TagEnd" names the
 // element at the other end), writes every condition reached at once, then the
@@ -21,10 +23,10 @@
 // order is depth-first, as if each
 // element called the tracer again for its own ways, but the pending work is
 // kept on an explicit stack, so a path of any length is written.
-class TFlowTracer {
+class FlowTracer {
 public:
     // The lines are appended to Program, which must outlive the tracer.
-    TFlowTracer(GotoProgram& program, const TGeneratorMessages& messages, const TDataObject& list);
+    FlowTracer(GotoProgram& program, const GeneratorMessages& messages, const TDataObject& list);
 
     // Lays out the statements that follow Element at the given level. A
     // broken flowchart throws FatalError; the lines laid out until then stay
@@ -35,7 +37,7 @@ private:
     // The ways of one element still to be followed.
     struct Ways {
         TDataObject* element;
-        TNumberedAttributes outputs;
+        NumberedAttributes outputs;
         int count;
         int next;
         TDataObject* unconditional;
@@ -72,8 +74,10 @@ private:
     void AddLine(GotoLineKind kind, int level, TDataObject* element, int label = 0);
 
     GotoProgram& program_;
-    const TGeneratorMessages& messages_;
-    TListIndex index_;
+    const GeneratorMessages& messages_;
+    ListIndex index_;
     std::vector<PendingWork> pending_;
     std::unordered_map<const TDataObject*, ElementState> states_;
 };
+
+}  // namespace vormel

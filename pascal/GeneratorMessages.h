@@ -6,6 +6,8 @@
 
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // The two kinds of message of the Pascal code generator: a fatal one ends the
 // run with exit code 255 (the program's top level prints the line), a warning
 // is printed at once and the run goes on.
@@ -15,27 +17,29 @@ inline constexpr int kGeneratorExitCode = 255;
 // Hears every warning and fatal line of a generation together with the
 // element the message is about (null when it is about no element), so that a
 // picture of the flowchart can show the message at its element.
-class TGeneratorMessageObserver {
+class GeneratorMessageObserver {
 public:
-    virtual ~TGeneratorMessageObserver() = default;
+    virtual ~GeneratorMessageObserver() = default;
     // Line is the whole console line: "Warning: ..." or "Fatal: ...".
     virtual void OnMessage(const TDataObject* element, std::string_view line) = 0;
 };
 
 // Where the generator's messages go: warnings to the console, fatal lines
 // into a FatalError; both also to the observer, if there is one.
-class TGeneratorMessages {
+class GeneratorMessages {
 public:
-    explicit TGeneratorMessages(std::ostream& console, TGeneratorMessageObserver* observer = nullptr);
+    explicit GeneratorMessages(std::ostream& console, GeneratorMessageObserver* observer = nullptr);
 
     void Warning(const TDataObject* element, std::string_view message) const;
     [[noreturn]] void Fatal(const TDataObject* element, std::string_view message) const;
 
 private:
     std::ostream& console_;
-    TGeneratorMessageObserver* observer_;
+    GeneratorMessageObserver* observer_;
 };
 
 // How messages name an element, all in small letters:
 // process (tag = 12, name = "init").
 std::string DescribeElement(const TDataObject& element);
+
+}  // namespace vormel

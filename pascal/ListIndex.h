@@ -6,25 +6,29 @@
 
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Finds the children of one list by their "Tag" in constant time. Built once
 // per list, it answers exactly as the linear FindChild searches would: tags
 // are compared with ASCII letter case folded (unless the list is case
 // sensitive), the first match in child order wins, and a child without a
 // "Tag" has the empty tag.
-class TListIndex {
+class ListIndex {
 public:
-    explicit TListIndex(const TDataObject& list);
+    explicit ListIndex(const TDataObject& list);
 
     // The first child of type "Connector" whose tag is Tag, or nullptr.
-    PDataObject Connector(std::string_view tag) const;
+    TDataObject* Connector(std::string_view tag) const;
     // The first child of any type whose tag is Tag, or nullptr.
-    PDataObject Element(std::string_view tag) const;
+    TDataObject* Element(std::string_view tag) const;
 
 private:
     std::string Key(std::string_view text) const;
     bool IsConnector(const TDataObject& child) const;
 
     bool caseSensitive_;
-    std::unordered_map<std::string, PDataObject> connectors_;
-    std::unordered_map<std::string, PDataObject> elements_;
+    std::unordered_map<std::string, TDataObject*> connectors_;
+    std::unordered_map<std::string, TDataObject*> elements_;
 };
+
+}  // namespace vormel

@@ -4,6 +4,8 @@
 
 #include "common/TextUtils.h"
 
+namespace vormel {
+
 namespace {
 
 // Nine digits always fit an int; callers ask for 16-bit numbers only.
@@ -26,7 +28,7 @@ bool ByNumber(const std::pair<int, int>& a, const std::pair<int, int>& b) { retu
 
 }  // namespace
 
-TNumberedAttributes::TNumberedAttributes(const TDataObject& object, std::string_view base)
+NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_view base)
     : object_(&object) {
     const TAttributeList& attributes = object.Attributes();
     for (int i = 0; i < attributes.Count(); ++i) {
@@ -42,8 +44,10 @@ TNumberedAttributes::TNumberedAttributes(const TDataObject& object, std::string_
     firstIndex_.erase(std::unique(firstIndex_.begin(), firstIndex_.end(), sameNumber), firstIndex_.end());
 }
 
-std::string TNumberedAttributes::Value(int number) const {
+std::string NumberedAttributes::Value(int number) const {
     const auto found = std::lower_bound(firstIndex_.begin(), firstIndex_.end(), std::pair(number, 0), ByNumber);
     if (found == firstIndex_.end() || found->first != number) return {};
     return object_->Attributes().ItemAt(found->second).GetValue();
 }
+
+}  // namespace vormel

@@ -11,6 +11,9 @@
 #include "pascal/NumberedAttributes.h"
 #include "common/Remarks.h"
 #include "common/TextUtils.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -37,12 +40,12 @@ bool HasType(const TDataObject& object, std::string_view type) {
 
 // Elements that are written as statements and so may carry a label.
 bool IsStatementElement(const TDataObject& element) {
-    return HasType(element, "block") || HasType(element, "process") || HasType(element, "condition") ||
-           HasType(element, "exit");
+    return HasType(element, kBlockType) || HasType(element, kProcessType) || HasType(element, kConditionType) ||
+           HasType(element, kExitType);
 }
 
 std::string ProcedureName(const TDataObject& list) {
-    return TPascalCodeGenerator::MakeIdentifier(list.GetAttribute("Name"));
+    return TPascalCodeGenerator::MakeIdentifier(list.GetAttribute(kNameAttribute));
 }
 
 }  // namespace
@@ -55,8 +58,8 @@ TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
 TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }
 
 void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
-                                    TGeneratorMessageObserver* observer) {
-    const TGeneratorMessages messages(console, observer);
+                                    GeneratorMessageObserver* observer) {
+    const GeneratorMessages messages(console, observer);
     WriteProjectHeader(project);
     if (project == nullptr) {
         WriteComment(kEmptyProject);
@@ -93,9 +96,9 @@ void TPascalCodeGenerator::WriteProjectHeader(const TDataObject* project) {
     WriteLine(BoxLine("*"));
     WriteLine(BoxLine(""));
     if (project != nullptr) {
-        WriteLine(BoxLine("Project: " + project->GetAttribute("Name")));
-        WriteLine(BoxLine("Author: " + project->GetAttribute("Author")));
-        WriteLine(BoxLine("Date: " + project->GetAttribute("Date")));
+        WriteLine(BoxLine("Project: " + project->GetAttribute(kNameAttribute)));
+        WriteLine(BoxLine("Author: " + project->GetAttribute(kAuthorAttribute)));
+        WriteLine(BoxLine("Date: " + project->GetAttribute(kDateAttribute)));
     } else {
         WriteLine(BoxLine("Project: (null)"));
     }
@@ -128,25 +131,25 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
         WriteComment(kEmptyProject);
     }
     WriteLine(kOtherCompilers);
-    WriteLine("end {" + project.GetAttribute("Name") + "}.");
+    WriteLine("end {" + project.GetAttribute(kNameAttribute) + "}.");
 }
 
 // The comments, the heading, the label line, the const and var sections and
 // the statements, always in this order, whatever the order of the elements.
-void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const TGeneratorMessages& messages) {
+void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const GeneratorMessages& messages) {
     const std::string name = ProcedureName(list);
     WriteComments(list);
     WriteLine("procedure " + name + ";");
     WriteLabelDeclarations(AttachLabels(list));
-    WriteSection(list, "constants", "const");
-    WriteSection(list, "variables", "var");
+    WriteSection(list, kConstantsType, "const");
+    WriteSection(list, kVariablesType, "var");
     WriteLine("begin");
-    const PDataObject entry = list.FindChild("Entry", "", "");
+    TDataObject* const entry = list.FindChild(kEntryType, "", "");
     if (entry == nullptr) messages.Fatal(&list, "no entry point to code in procedure " + name);
     GotoProgram program;
     StatementWriter statements(*this);
     try {
-        TFlowTracer(program, messages, list).FollowWays(*entry, 1);
+        FlowTracer(program, messages, list).FollowWays(*entry, 1);
     } catch (const FatalError&) {
         statements.WriteProgram(program);  // what was laid out before the fault
         throw;
@@ -160,7 +163,7 @@ void TPascalCodeGenerator::WriteComments(const TDataObject& list) {
     bool anyComment = false;
     for (int i = 0; i < list.ChildCount(); ++i) {
         const TDataObject& child = *list.Child(i);
-        if (!HasType(child, "comment")) continue;
+        if (!HasType(child, kCommentType)) continue;
         WriteCommentElement(child, 1);
         anyComment = true;
     }
@@ -168,9 +171,9 @@ void TPascalCodeGenerator::WriteComments(const TDataObject& list) {
 }
 
 void TPascalCodeGenerator::WriteCommentElement(const TDataObject& element, int level) {
-    const int count = ShortCount(element, "Strings");
+    const int count = ShortCount(element, kStringsCount);
     if (count <= 0) return;
-    const TNumberedAttributes lines(element, "String");
+    const NumberedAttributes lines(element, kStringStem);
     WriteText("{ ");
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
@@ -189,9 +192,9 @@ std::vector<std::string> TPascalCodeGenerator::AttachLabels(TDataObject& list) {
     std::vector<std::string> labels;
     for (int i = 0; i < list.ChildCount(); ++i) {
         TDataObject& child = *list.Child(i);
-        if (!IsStatementElement(child) || StrToInt(child.GetAttribute("Inputs")) <= 1) continue;
-        labels.push_back("Label" + child.GetAttribute("Tag"));
-        child.AddAttribute("__Label", labels.back());
+        if (!IsStatementElement(child) || StrToInt(child.GetAttribute(kInputsCount)) <= 1) continue;
+        labels.push_back("Label" + child.GetAttribute(kTagAttribute));
+        child.AddAttribute(kLabelMark, labels.back());
     }
     return labels;
 }
@@ -223,3 +226,5 @@ void TPascalCodeGenerator::WriteSection(const TDataObject& list, std::string_vie
 void TPascalCodeGenerator::WriteTextLines(const TDataObject& element, int level) {
     WriteElementLines(*this, element, Indentation(level));
 }
+
+}  // namespace vormel

@@ -9,6 +9,8 @@
 #include "tree/DataObject.h"
 #include "pascal/GeneratorMessages.h"
 
+namespace vormel {
+
 // Writes the Pascal program of a flowchart project: every list of the project
 // becomes a parameterless procedure, and the main block calls the first one.
 // Its file begins with the single empty line of every generated file and has
@@ -26,7 +28,7 @@ public:
     // tree is annotated on the way: "__Label" on the elements reached by more
     // than one way, "__Processed" on every element written. Observer, if
     // given, hears every message with the element it names.
-    void Generate(TDataObject* project, std::ostream& console, TGeneratorMessageObserver* observer = nullptr);
+    void Generate(TDataObject* project, std::ostream& console, GeneratorMessageObserver* observer = nullptr);
 
     // The identifier made from a name: ASCII letters and digits stay, Cyrillic
     // letters of code page 1251 become Latin ones, every other byte becomes
@@ -40,7 +42,7 @@ private:
     void WriteForwardDeclarations(const TDataObject& project);
     void WriteMainBlock(const TDataObject& project);
 
-    void WriteProcedure(TDataObject& list, const TGeneratorMessages& messages);
+    void WriteProcedure(TDataObject& list, const GeneratorMessages& messages);
     void WriteComments(const TDataObject& list);
     void WriteCommentElement(const TDataObject& element, int level);
     std::vector<std::string> AttachLabels(TDataObject& list);
@@ -48,3 +50,5 @@ private:
     void WriteSection(const TDataObject& list, std::string_view type, std::string_view keyword);
     void WriteTextLines(const TDataObject& element, int level);
 };
+
+}  // namespace vormel

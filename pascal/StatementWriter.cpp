@@ -6,6 +6,9 @@
 #include "pascal/ElementText.h"
 #include "pascal/NumberedAttributes.h"
 #include "pascal/GeneratorMessages.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -50,7 +53,7 @@ void StatementWriter::WriteProcess(const TDataObject& process, int level) {
 
 void StatementWriter::WriteConditionLine(const TDataObject& condition, int level, std::string_view keyword,
                                          std::string_view closing) {
-    const int count = ShortCount(condition, "Strings");
+    const int count = ShortCount(condition, kStringsCount);
     const std::string indent(Indent(level));
     out_.WriteText(indent);
     if (count > 0) {
@@ -59,7 +62,7 @@ void StatementWriter::WriteConditionLine(const TDataObject& condition, int level
     } else {
         out_.WriteLine("{ this condition is always True }");
     }
-    const TNumberedAttributes lines(condition, "String");
+    const NumberedAttributes lines(condition, kStringStem);
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
             out_.WriteEmptyLine();
@@ -81,15 +84,17 @@ void StatementWriter::WriteConditionHead(const TDataObject& condition, int level
 void StatementWriter::WriteConditionEnd(int level) { out_.WriteLine(std::string(Indent(level)) + "end;"); }
 
 void StatementWriter::WriteExit(const TDataObject& exit, int level) {
-    out_.WriteLine(std::string(Indent(level)) + "Exit; { " + exit.GetAttribute("Name") + " }");
+    out_.WriteLine(std::string(Indent(level)) + "Exit; { " + exit.GetAttribute(kNameAttribute) + " }");
 }
 
-void WarnOfProcessLines(const TGeneratorMessages& messages, const TDataObject& process) {
-    const int count = ShortCount(process, "Strings");
+void WarnOfProcessLines(const GeneratorMessages& messages, const TDataObject& process) {
+    const int count = ShortCount(process, kStringsCount);
     if (count > 1) {
-        messages.Warning(&process, "process " + process.GetAttribute("Name") +
+        messages.Warning(&process, "process " + process.GetAttribute(kNameAttribute) +
                                        " has too much lines, only the first is actual");
     } else if (count == 0) {
-        messages.Warning(&process, "process " + process.GetAttribute("Name") + " is empty");
+        messages.Warning(&process, "process " + process.GetAttribute(kNameAttribute) + " is empty");
     }
 }
+
+}  // namespace vormel

@@ -7,6 +7,8 @@
 #include "pascal/GeneratorMessages.h"
 #include "pascal/structure/GotoProgram.h"
 
+namespace vormel {
+
 // Writes the Pascal text of single elements at a nesting level: the label
 // line that opens an element reached by several ways, the jump that stands
 // for a later way to it, and the statement of each kind of element. It knows
@@ -44,4 +46,6 @@ private:
 
 // The warnings about the lines of a process: more than one (only the first is
 // written) or none.
-void WarnOfProcessLines(const TGeneratorMessages& messages, const TDataObject& process);
+void WarnOfProcessLines(const GeneratorMessages& messages, const TDataObject& process);
+
+}  // namespace vormel

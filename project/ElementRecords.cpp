@@ -3,33 +3,21 @@
 
 #include "project/NumberText.h"
 #include "project/ProjectReader.h"
+#include "project/RecordCodes.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
-
-enum ElementCode : std::uint8_t {
-    kBlockCode = 1,
-    kConnectorCode = 3,
-    kConditionCode = 4,
-    kProcessCode = 5,
-    kCommentCode = 7,
-    kEntryExitCode = 10,
-    kConstantsCode = 11,
-    kVariablesCode = 12,
-    kEndOfPageCode = 101,
-};
-
-// The kind byte of an entry or exit record.
-constexpr std::uint8_t kEntryKind = 2;
-constexpr std::uint8_t kExitKind = 9;
 
 // The bytes of a knee separator after its first one.
 constexpr std::size_t kSeparatorRest = 3;
 
-std::string_view BlockType(std::uint8_t code) {
+std::string_view BlockType(RecordCode code) {
     switch (code) {
-        case kConditionCode: return "Condition";
-        case kProcessCode: return "Process";
-        default: return "Block";
+        case RecordCode::Condition: return kConditionType;
+        case RecordCode::Process: return kProcessType;
+        default: return kBlockType;
     }
 }
 
@@ -38,17 +26,17 @@ std::string_view BlockType(std::uint8_t code) {
 bool TProjectReader::ReadElement(TDataObject& page) {
     BeginRecord("element");
     // A failed read gives 0, which is no element code.
-    const auto code = static_cast<std::uint8_t>(ReadByte());
+    const auto code = static_cast<RecordCode>(ReadByte());
     switch (code) {
-        case kEndOfPageCode: return false;
-        case kBlockCode:
-        case kConditionCode:
-        case kProcessCode: ReadBlock(page, code); return true;
-        case kConnectorCode: ReadConnector(page); return true;
-        case kCommentCode: ReadComment(page); return true;
-        case kEntryExitCode: ReadEntryExit(page); return true;
-        case kConstantsCode:
-        case kVariablesCode: ReadDeclarations(page, code); return true;
+        case RecordCode::EndOfPage: return false;
+        case RecordCode::Block:
+        case RecordCode::Condition:
+        case RecordCode::Process: ReadBlock(page, code); return true;
+        case RecordCode::Connector: ReadConnector(page); return true;
+        case RecordCode::Comment: ReadComment(page); return true;
+        case RecordCode::EntryExit: ReadEntryExit(page); return true;
+        case RecordCode::Constants:
+        case RecordCode::Variables: ReadDeclarations(page, code); return true;
         default: Fatal();
     }
 }
@@ -56,23 +44,23 @@ bool TProjectReader::ReadElement(TDataObject& page) {
 // The element readers keep RecordPos at the type code, so a defect inside a
 // record shows where the record began.
 
-void TProjectReader::ReadBlock(TDataObject& page, std::uint8_t code) {
+void TProjectReader::ReadBlock(TDataObject& page, RecordCode code) {
     recordName_ = "block";
     auto element = std::make_unique<TDataObject>();
     element->SetType(BlockType(code));
-    if (code != kConditionCode) ReadStringField(*element, "Name");
+    if (code != RecordCode::Condition) ReadStringField(*element, kNameAttribute);
     ReadFrame(*element);
     ReadStringList(*element);
-    ReadLongList(*element, "Inputs", "Input");
-    ReadLongList(*element, "Outputs", "Output");
+    ReadLongList(*element, kInputsCount, kInputStem);
+    ReadLongList(*element, kOutputsCount, kOutputStem);
     page.AddChild(std::move(element));
 }
 
-void TProjectReader::ReadDeclarations(TDataObject& page, std::uint8_t code) {
+void TProjectReader::ReadDeclarations(TDataObject& page, RecordCode code) {
     recordName_ = "variables/constants";
     auto element = std::make_unique<TDataObject>();
-    element->SetType(code == kConstantsCode ? "Constants" : "Variables");
-    ReadStringField(*element, "Name");
+    element->SetType(code == RecordCode::Constants ? kConstantsType : kVariablesType);
+    ReadStringField(*element, kNameAttribute);
     ReadFrame(*element);
     ReadStringList(*element);
     page.AddChild(std::move(element));
@@ -82,41 +70,41 @@ void TProjectReader::ReadDeclarations(TDataObject& page, std::uint8_t code) {
 void TProjectReader::ReadEntryExit(TDataObject& page) {
     recordName_ = "entry";
     auto element = std::make_unique<TDataObject>();
-    ReadLongField(*element, "Tag");
-    ReadWordField(*element, "Top");
-    ReadWordField(*element, "Left");
+    ReadLongField(*element, kTagAttribute);
+    ReadWordField(*element, kTopAttribute);
+    ReadWordField(*element, kLeftAttribute);
     const auto kind = static_cast<std::uint8_t>(ReadByte());
     if (kind == kEntryKind) {
-        element->SetType("Entry");
+        element->SetType(kEntryType);
     } else if (kind == kExitKind) {
-        element->SetType("Exit");
+        element->SetType(kExitType);
     } else {
         Fatal();
     }
-    ReadCharField(*element, "Name");
-    ReadLongList(*element, "Inputs", "Input");
-    ReadLongList(*element, "Outputs", "Output");
+    ReadCharField(*element, kNameAttribute);
+    ReadLongList(*element, kInputsCount, kInputStem);
+    ReadLongList(*element, kOutputsCount, kOutputStem);
     page.AddChild(std::move(element));
 }
 
 void TProjectReader::ReadComment(TDataObject& page) {
     recordName_ = "comment";
     auto element = std::make_unique<TDataObject>();
-    element->SetType("Comment");
+    element->SetType(kCommentType);
     ReadFrame(*element);
-    ReadLongField(*element, "ArrowX");
-    ReadLongField(*element, "ArrowY");
+    ReadLongField(*element, kArrowXAttribute);
+    ReadLongField(*element, kArrowYAttribute);
     ReadStringList(*element);
     page.AddChild(std::move(element));
 }
 
 // The tag, place and size that blocks, declarations and comments share.
 void TProjectReader::ReadFrame(TDataObject& element) {
-    ReadLongField(element, "Tag");
-    ReadWordField(element, "Top");
-    ReadWordField(element, "Left");
-    ReadLongField(element, "Height");
-    ReadLongField(element, "Width");
+    ReadLongField(element, kTagAttribute);
+    ReadWordField(element, kTopAttribute);
+    ReadWordField(element, kLeftAttribute);
+    ReadLongField(element, kHeightAttribute);
+    ReadLongField(element, kWidthAttribute);
 }
 
 // The knee list has no count: each knee is preceded by a four-byte separator
@@ -127,13 +115,13 @@ void TProjectReader::ReadFrame(TDataObject& element) {
 void TProjectReader::ReadConnector(TDataObject& page) {
     recordName_ = "connector";
     auto element = std::make_unique<TDataObject>();
-    element->SetType("Connector");
-    ReadLongField(*element, "Tag");
-    ReadLongField(*element, "TopLeft");
-    ReadLongField(*element, "TagStart");
-    ReadLongField(*element, "TagEnd");
-    ReadLongField(*element, "TopStart");
-    ReadLongField(*element, "TopEnd");
+    element->SetType(kConnectorType);
+    ReadLongField(*element, kTagAttribute);
+    ReadLongField(*element, kTopLeftAttribute);
+    ReadLongField(*element, kTagStartAttribute);
+    ReadLongField(*element, kTagEndAttribute);
+    ReadLongField(*element, kTopStartAttribute);
+    ReadLongField(*element, kTopEndAttribute);
     std::int32_t knees = 0;
     bool separatorTailClear = true;
     while (ReadByte() == 0 && separatorTailClear) {
@@ -144,16 +132,16 @@ void TProjectReader::ReadConnector(TDataObject& page) {
         ++knees;
     }
     Seek(Position() - 1);
-    element->AddAttribute("Knees", NumberText(knees).View());
+    element->AddAttribute(kKneesAttribute, NumberText(knees).View());
     page.AddChild(std::move(element));
 }
 
 void TProjectReader::ReadKnee(TDataObject& connector, std::int32_t number) {
-    ReadLongField(connector, NumberText(number, "Left").View());
-    ReadLongField(connector, NumberText(number, "Top").View());
-    ReadLongField(connector, NumberText(number, "Right").View());
-    ReadLongField(connector, NumberText(number, "Bottom").View());
-    ReadCharField(connector, NumberText(number, "Type").View());
+    ReadLongField(connector, NumberText(number, kKneeLeftStem).View());
+    ReadLongField(connector, NumberText(number, kKneeTopStem).View());
+    ReadLongField(connector, NumberText(number, kKneeRightStem).View());
+    ReadLongField(connector, NumberText(number, kKneeBottomStem).View());
+    ReadCharField(connector, NumberText(number, kKneeTypeStem).View());
 }
 
 // The items are read one by one as the stored count says; nothing is set
@@ -161,11 +149,13 @@ void TProjectReader::ReadKnee(TDataObject& connector, std::int32_t number) {
 // ends early stops at the first item it lacks, and a list too long for one
 // data object ends with the object tree's run-time error.
 void TProjectReader::ReadStringList(TDataObject& obj) {
-    const std::int32_t count = ReadLongField(obj, "Strings");
-    for (std::int32_t k = 0; k < count; ++k) ReadStringField(obj, NumberText(k, "String").View());
+    const std::int32_t count = ReadLongField(obj, kStringsCount);
+    for (std::int32_t k = 0; k < count; ++k) ReadStringField(obj, NumberText(k, kStringStem).View());
 }
 
 void TProjectReader::ReadLongList(TDataObject& obj, std::string_view countName, std::string_view itemName) {
     const std::int32_t count = ReadLongField(obj, countName);
     for (std::int32_t k = 0; k < count; ++k) ReadLongField(obj, NumberText(k, itemName).View());
 }
+
+}  // namespace vormel

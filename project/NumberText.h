@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace vormel {
+
 // A word followed by a whole number in decimal (no leading zeros, a minus sign
 // for negative values), made on the stack: "String" and 10 give String10, an
 // empty word and -5 give -5. The project reader makes one for every numeric
@@ -28,3 +30,5 @@ private:
     std::array<char, kMaxWordLength + 20> text_;
     std::size_t size_ = 0;
 };
+
+}  // namespace vormel

@@ -6,6 +6,9 @@
 #include "common/DateTimeText.h"
 #include "common/FatalError.h"
 #include "project/NumberText.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -30,18 +33,18 @@ TProjectReader::~TProjectReader() = default;
 
 void TProjectReader::ReadProject() {
     recordPos_ = CurrentPosition();
-    root_->SetType("Kelbon Project File");
-    root_->AddAttribute("Version", "1.0");
-    ReadStringField(*root_, "Name");
-    ReadDateField(*root_, "Date");
-    ReadStringField(*root_, "File");
+    root_->SetType(kProjectType);
+    root_->AddAttribute(kVersionAttribute, kProjectVersion);
+    ReadStringField(*root_, kNameAttribute);
+    ReadDateField(*root_, kDateAttribute);
+    ReadStringField(*root_, kFileAttribute);
     // A stored count above 32767 is negative: no entries, no bodies.
-    const auto pageCount = static_cast<std::int16_t>(ReadWordField(*root_, "Pages"));
-    ReadStringField(*root_, "Author");
-    ReadStringField(*root_, "Code");
+    const auto pageCount = static_cast<std::int16_t>(ReadWordField(*root_, kPagesAttribute));
+    ReadStringField(*root_, kAuthorAttribute);
+    ReadStringField(*root_, kCodeAttribute);
     for (int i = 0; i < pageCount; ++i) {
         auto page = std::make_unique<TDataObject>();
-        page->SetType("Page");
+        page->SetType(kPageType);
         ReadPageEntry(*page);
         root_->AddChild(std::move(page));
     }
@@ -58,17 +61,17 @@ void TProjectReader::ReadPageEntry(TDataObject& page) {
     std::array<char, 1 + kPageNameRoom> nameBlock;
     Read(nameBlock.data(), nameBlock.size());
     const std::size_t nameLength = std::min<std::size_t>(Unsigned(nameBlock[0]), kPageNameRoom);
-    page.AddAttribute("Name", std::string_view(nameBlock.data() + 1, nameLength));
+    page.AddAttribute(kNameAttribute, std::string_view(nameBlock.data() + 1, nameLength));
     CheckStatus();
     std::array<char, kDirectoryFillerSize> filler;
     Read(filler.data(), filler.size());
-    ReadByteField(page, "Visible");
+    ReadByteField(page, kVisibleAttribute);
 }
 
 void TProjectReader::ReadPage(TDataObject& page) {
     BeginRecord("page");
     ExpectMarker("b");
-    ReadWordField(page, "Position");
+    ReadWordField(page, kPositionAttribute);
     while (ReadElement(page)) {
     }
 }
@@ -157,3 +160,5 @@ void TProjectReader::Fatal() const {
                                          std::string(recordName_) + ", starts at 0x" + HexStr(recordPos_) +
                                          ")");
 }
+
+}  // namespace vormel

@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "common/BufferedFileReader.h"
+#include "project/RecordCodes.h"
 #include "tree/DataObject.h"
+
+namespace vormel {
 
 // Reads a Kelbon project file (.PRO) into an object tree. The file is a run
 // of fixed-layout fields without names or lengths: a header, a directory of
@@ -25,12 +28,12 @@ public:
     // Opens the file; a failure shows up at the first read.
     explicit TProjectReader(const std::string& fileName);
     // Releases the tree, then closes the file.
-    ~TProjectReader() override;
+    ~TProjectReader();
 
     // Reads everything up to and including the marker "E"; nothing after it.
     void ReadProject();
 
-    PDataObject Root() const { return root_.get(); }
+    TDataObject* Root() const { return root_.get(); }
     std::string_view RecordName() const { return recordName_; }
     std::int32_t FieldPos() const { return fieldPos_; }
     std::int32_t RecordPos() const { return recordPos_; }
@@ -54,8 +57,8 @@ private:
     // Element records (ElementRecords.cpp). ReadElement answers false at the
     // end code of a page body.
     bool ReadElement(TDataObject& page);
-    void ReadBlock(TDataObject& page, std::uint8_t code);
-    void ReadDeclarations(TDataObject& page, std::uint8_t code);
+    void ReadBlock(TDataObject& page, RecordCode code);
+    void ReadDeclarations(TDataObject& page, RecordCode code);
     void ReadEntryExit(TDataObject& page);
     void ReadComment(TDataObject& page);
     void ReadConnector(TDataObject& page);
@@ -77,3 +80,5 @@ private:
     std::int32_t fieldPos_ = 0;
     std::int32_t recordPos_ = 0;
 };
+
+}  // namespace vormel

@@ -5,6 +5,8 @@
 
 #include "common/PackedString.h"
 
+namespace vormel {
+
 // One owned name/value pair of an object tree. An empty name or value is an
 // absent one; the value accessors cannot tell the two apart.
 class TAttribute {
@@ -20,3 +22,5 @@ private:
     PackedString name_;
     PackedString value_;
 };
+
+}  // namespace vormel

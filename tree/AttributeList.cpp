@@ -4,6 +4,8 @@
 
 #include "common/TextUtils.h"
 
+namespace vormel {
+
 int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive) {
     if (s1.empty() || s2.empty()) {
         if (s1.empty() && s2.empty()) return 0;
@@ -30,9 +32,9 @@ int TAttributeList::Add(std::string_view name, std::string_view value) {
 }
 
 int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) const {
-    const int byName = CompareStrings(key1.NameView(), key2.NameView(), NameCaseSensitive);
-    if (byName != 0 || !CompareValues) return byName;
-    return CompareStrings(key1.ValueView(), key2.ValueView(), ValueCaseSensitive);
+    const int byName = CompareStrings(key1.NameView(), key2.NameView(), nameCaseSensitive);
+    if (byName != 0 || !compareValues) return byName;
+    return CompareStrings(key1.ValueView(), key2.ValueView(), valueCaseSensitive);
 }
 
 bool TAttributeList::FindName(std::string_view name, int& index) const {
@@ -41,7 +43,7 @@ bool TAttributeList::FindName(std::string_view name, int& index) const {
     const auto& items = Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string_view candidate = items[i].NameView();
-        if (NameCaseSensitive ? candidate == name : EqualFolded(candidate, name)) {
+        if (nameCaseSensitive ? candidate == name : EqualFolded(candidate, name)) {
             index = static_cast<int>(i);
             return true;
         }
@@ -61,3 +63,5 @@ const TAttribute* TAttributeList::FindFirst(std::string_view name) const {
     int index = 0;
     return FindName(name, index) ? &ItemAt(index) : nullptr;
 }
+
+}  // namespace vormel

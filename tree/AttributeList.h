@@ -6,6 +6,8 @@
 #include "tree/Attribute.h"
 #include "tree/KeyedCollection.h"
 
+namespace vormel {
+
 // Three-way comparison of two byte strings where an empty string counts as
 // absent and sorts before any present one. Without case sensitivity 'A'..'Z'
 // compare as their small letters; every other byte compares exactly.
@@ -17,9 +19,9 @@ class TAttributeList : public TKeyedCollection<TAttribute> {
 public:
     static constexpr std::size_t kFirstCapacity = 16;
 
-    bool CompareValues = true;
-    bool NameCaseSensitive = false;
-    bool ValueCaseSensitive = true;
+    bool compareValues = true;
+    bool nameCaseSensitive = false;
+    bool valueCaseSensitive = true;
 
     // Appends the pair; the result is Count after the addition.
     int Add(std::string_view name, std::string_view value);
@@ -40,3 +42,5 @@ public:
     // The first attribute named Name, or nullptr when there is none.
     const TAttribute* FindFirst(std::string_view name) const;
 };
+
+}  // namespace vormel

@@ -5,6 +5,8 @@
 
 #include "common/TextUtils.h"
 
+namespace vormel {
+
 void TDataObject::ChildList::MoveAllTo(std::vector<std::unique_ptr<TDataObject>>& pending) {
     auto& children = Items();
     pending.insert(pending.end(), std::make_move_iterator(children.begin()),
@@ -34,13 +36,13 @@ int TDataObject::AddChild(std::unique_ptr<TDataObject> child) {
     return children_.Append(std::move(child));
 }
 
-PDataObject TDataObject::FindChild(std::string_view type, std::string_view name,
+TDataObject* TDataObject::FindChild(std::string_view type, std::string_view name,
                                    std::string_view value) const {
     const auto same = [this](std::string_view a, std::string_view b) {
-        return CaseSensitive ? a == b : EqualFolded(a, b);
+        return caseSensitive ? a == b : EqualFolded(a, b);
     };
     for (int i = 0; i < ChildCount(); ++i) {
-        const PDataObject child = Child(i);
+        TDataObject* const child = Child(i);
         if (!type.empty() && !same(child->TypeView(), type)) continue;
         if (!name.empty()) {
             const TAttribute* attribute = child->Attributes().FindFirst(name);
@@ -51,3 +53,5 @@ PDataObject TDataObject::FindChild(std::string_view type, std::string_view name,
     }
     return nullptr;
 }
+
+}  // namespace vormel

@@ -9,8 +9,7 @@
 #include "tree/KeyedCollection.h"
 #include "common/PackedString.h"
 
-class TDataObject;
-using PDataObject = TDataObject*;
+namespace vormel {
 
 // The node of an object tree: a type name, attributes and child objects, each
 // kept in the order of addition, and a link to the parent that owns it.
@@ -21,10 +20,10 @@ public:
     TDataObject& operator=(const TDataObject&) = delete;
     // Destroys the whole subtree without recursing per level, so a tree of
     // any depth can be released.
-    virtual ~TDataObject();
+    ~TDataObject();
 
     // When True, FindChild compares type names and values exactly.
-    bool CaseSensitive = false;
+    bool caseSensitive = false;
 
     void SetType(std::string_view type) { typeName_ = PackedString(type); }
     std::string GetType() const { return typeName_.Str(); }
@@ -43,14 +42,14 @@ public:
     // Takes ownership of Child and appends it; the result is ChildCount after
     // the addition.
     int AddChild(std::unique_ptr<TDataObject> child);
-    PDataObject Child(int index) const { return children_.ItemAt(index).get(); }
+    TDataObject* Child(int index) const { return children_.ItemAt(index).get(); }
     int ChildCount() const { return children_.Count(); }
-    PDataObject GetParent() const { return parent_; }
+    TDataObject* GetParent() const { return parent_; }
 
     // The first child (in child order) whose type matches AType unless AType
     // is empty, and whose attribute AName matches AValue unless AName is
     // empty; nullptr when none does.
-    PDataObject FindChild(std::string_view type, std::string_view name, std::string_view value) const;
+    TDataObject* FindChild(std::string_view type, std::string_view name, std::string_view value) const;
 
 private:
     // The child list: only appended to and read by index, never searched.
@@ -63,5 +62,7 @@ private:
     PackedString typeName_;
     TAttributeList attributes_;
     ChildList children_;
-    PDataObject parent_ = nullptr;
+    TDataObject* parent_ = nullptr;
 };
+
+}  // namespace vormel

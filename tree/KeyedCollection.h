@@ -5,6 +5,8 @@
 
 #include "common/RunTimeError.h"
 
+namespace vormel {
+
 // Most entries one list may hold; one more is run-time error 214.
 inline constexpr int kMaxCollectionSize = 16380;
 
@@ -24,7 +26,7 @@ public:
     virtual ~TKeyedCollection() = default;
 
     // When True, Insert stores an item even if an equal one is present.
-    bool AllowDuplicates = false;
+    bool allowDuplicates = false;
 
     int Count() const { return static_cast<int>(items_.size()); }
 
@@ -76,12 +78,14 @@ public:
     // answer is False.
     bool Insert(Item& item) {
         int index = 0;
-        if (Search(item, index) && !AllowDuplicates) return false;
+        if (Search(item, index) && !allowDuplicates) return false;
         Append(std::move(item));
         return true;
     }
 
-    // Negative, 0 or positive; abstract here (run-time error 211).
+    // Negative, 0 or positive; abstract here (run-time error 211). Not a pure
+    // virtual function: a plain collection must be buildable, and a search on
+    // it must end with that run-time error.
     virtual int Compare(const Item& /*key1*/, const Item& /*key2*/) const {
         throw RunTimeError(RunTimeError::kAbstractCall);
     }
@@ -97,3 +101,5 @@ private:
 
     std::vector<Item> items_;
 };
+
+}  // namespace vormel

@@ -2,6 +2,8 @@
 
 #include "tree/AttributeList.h"
 
+namespace vormel {
+
 namespace {
 
 void WriteUInt16(std::ostream& stream, std::uint16_t value) {
@@ -20,14 +22,14 @@ bool ReadUInt16(std::istream& stream, std::uint16_t& value) {
 
 int TStringSet::AddString(std::string_view text) {
     PackedString entry(text);
-    if (AllowDuplicates) return Append(std::move(entry)) - 1;
+    if (allowDuplicates) return Append(std::move(entry)) - 1;
     int index = 0;
     if (!Search(entry, index)) AtInsert(index, std::move(entry));
     return index;
 }
 
 int TStringSet::Compare(const PackedString& key1, const PackedString& key2) const {
-    return CompareStrings(key1.View(), key2.View(), CaseSensitive);
+    return CompareStrings(key1.View(), key2.View(), caseSensitive);
 }
 
 void TStringSet::WriteTo(std::ostream& stream) const {
@@ -67,3 +69,5 @@ bool TStringSet::ReadTagged(std::istream& stream, TStringSet& set) {
     set = ReadFrom(stream);
     return true;
 }
+
+}  // namespace vormel

@@ -9,7 +9,9 @@
 #include "tree/KeyedCollection.h"
 #include "common/PackedString.h"
 
-// A list of unique strings (ASCII letter case ignored unless CaseSensitive)
+namespace vormel {
+
+// A list of unique strings (ASCII letter case ignored unless caseSensitive)
 // in the order of addition, with a stream form: a signed 16-bit count, then
 // each string as a length byte and its bytes, integers little-endian.
 class TStringSet : public TKeyedCollection<PackedString> {
@@ -17,7 +19,7 @@ public:
     // The type identifier that precedes the set in a polymorphic stream.
     static constexpr std::uint16_t kStreamTypeId = 101;
 
-    bool CaseSensitive = false;
+    bool caseSensitive = false;
 
     // Index of S; a string equal to one already present is not added again,
     // and the index of the earlier one is the result.
@@ -41,3 +43,5 @@ public:
     TStringSet(TStringSet&&) = default;
     TStringSet& operator=(TStringSet&&) = default;
 };
+
+}  // namespace vormel

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace vormel {
+
 namespace {
 
 constexpr std::string_view kDoubleQuotes = "\"\"";
@@ -76,3 +78,5 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     WriteText(indentation);
     WriteLine(")");
 }
+
+}  // namespace vormel

@@ -5,6 +5,8 @@
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Writes an object tree as object tree text: the root's body framed by empty
 // lines, between the header and the trailer of a line-comment file.
 class TObjectTreeWriter : public TCodeGenerator {
@@ -21,3 +23,5 @@ private:
     // The type line and the attributes clause of one body.
     void WriteBodyHead(const TDataObject& object, int depth);
 };
+
+}  // namespace vormel

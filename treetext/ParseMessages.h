@@ -4,23 +4,25 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vormel {
+
 // The messages of the tree text parser's fatal lines, by number. The scanner
 // records the numbers of its own lexical errors (comment or string not
 // closed, constant out of range) with the same values.
-enum TParseMessage : std::uint8_t {
-    pmOk = 0,
-    pmUnknownError = 1,
-    pmCommentNotClosed = 2,
-    pmStringNotClosed = 3,
-    pmEndOfFileExpected = 4,
-    pmIdentifierExpected = 5,
-    pmConstantOutOfRange = 6,
-    pmEqualExpected = 7,
-    pmStringExpected = 8,
-    pmOpenParenExpected = 9,
-    pmCloseParenExpected = 10,
-    pmFileNotFound = 11,
-    pmInternalError = 12,
+enum class ParseMessage : std::uint8_t {
+    Ok = 0,
+    UnknownError = 1,
+    CommentNotClosed = 2,
+    StringNotClosed = 3,
+    EndOfFileExpected = 4,
+    IdentifierExpected = 5,
+    ConstantOutOfRange = 6,
+    EqualExpected = 7,
+    StringExpected = 8,
+    OpenParenExpected = 9,
+    CloseParenExpected = 10,
+    FileNotFound = 11,
+    InternalError = 12,
 };
 
 inline constexpr std::array<std::string_view, 13> kParseMessageTexts = {
@@ -39,4 +41,6 @@ inline constexpr std::array<std::string_view, 13> kParseMessageTexts = {
     "internal error",
 };
 
-inline std::string_view ParseMessageText(TParseMessage message) { return kParseMessageTexts.at(message); }
+inline std::string_view ParseMessageText(ParseMessage message) { return kParseMessageTexts.at(static_cast<std::size_t>(message)); }
+
+}  // namespace vormel

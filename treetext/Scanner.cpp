@@ -4,9 +4,11 @@
 
 #include "common/TextUtils.h"
 
+namespace vormel {
+
 namespace {
 
-using CharTable = TRunChars::Table;
+using CharTable = RunChars::Table;
 
 constexpr std::size_t Code(char c) { return static_cast<unsigned char>(c); }
 
@@ -27,16 +29,16 @@ constexpr CharTable kDecimalDigitTable = CharRange(CharTable{}, '0', '9');
 constexpr CharTable kIdentStartTable = WithChar(CharRange(CharRange(CharTable{}, 'A', 'Z'), 'a', 'z'), '_', true);
 constexpr CharTable kAllChars = CharRange(CharTable{}, '\0', '\xFF');
 
-constexpr TRunChars kBlankChars(kBlankTable);
-constexpr TRunChars kDecimalDigits(kDecimalDigitTable);
-constexpr TRunChars kHexDigits(CharRange(CharRange(kDecimalDigitTable, 'A', 'F'), 'a', 'f'));
-constexpr TRunChars kIdentStartChars(kIdentStartTable);
-constexpr TRunChars kIdentChars(CharRange(kIdentStartTable, '0', '9'));
+constexpr RunChars kBlankChars(kBlankTable);
+constexpr RunChars kDecimalDigits(kDecimalDigitTable);
+constexpr RunChars kHexDigits(CharRange(CharRange(kDecimalDigitTable, 'A', 'F'), 'a', 'f'));
+constexpr RunChars kIdentStartChars(kIdentStartTable);
+constexpr RunChars kIdentChars(CharRange(kIdentStartTable, '0', '9'));
 // What a comment runs over before its end: anything but a line end, or
 // anything but the star that may close it.
-constexpr TRunChars kLineCommentChars(WithChar(WithChar(kAllChars, '\r', false), '\n', false));
-constexpr TRunChars kBlockCommentChars(WithChar(kAllChars, '*', false));
-constexpr TRunChars kPlainQuoteChars(WithChar(kAllChars, '\\', false));
+constexpr RunChars kLineCommentChars(WithChar(WithChar(kAllChars, '\r', false), '\n', false));
+constexpr RunChars kBlockCommentChars(WithChar(kAllChars, '*', false));
+constexpr RunChars kPlainQuoteChars(WithChar(kAllChars, '\\', false));
 
 constexpr bool StartsComment(char c) { return c == '/' || c == '<'; }
 constexpr bool MayStartToken(char c) { return !kBlankChars.Contains(c) && !StartsComment(c); }
@@ -74,7 +76,7 @@ constexpr std::array<std::uint8_t, 256> kPunctuationIndex = [] {
     return index;
 }();
 
-using TText = TBoundedText<TToken::kMaxTextLength>;
+using TText = BoundedText<TToken::kMaxTextLength>;
 
 // In-place lanes: a token that lies in the reader's buffer together with the
 // character after it is read straight from there. They answer False, with
@@ -95,7 +97,7 @@ bool TakeIdentifierInPlace(TTextReader& reader, TText& text) {
 
 // A string between Open and Close without escapes, line ends or doubled
 // closing quotes. PlainChars holds all other characters.
-bool TakeStringInPlace(TTextReader& reader, const TRunChars& plainChars, char open, char close, TText& text) {
+bool TakeStringInPlace(TTextReader& reader, const RunChars& plainChars, char open, char close, TText& text) {
     // Quotes that may begin an escape or end a line take the general way.
     if (!kPlainQuoteChars.ContainsPlain(open) || !kPlainQuoteChars.ContainsPlain(close)) return false;
     const std::string_view ahead = reader.Ahead();
@@ -119,12 +121,12 @@ TScanner::TScanner(const std::string& fileName)
     : reader_(fileName), status_(reader_.Status()), fileName_(fileName) {}
 
 void TScanner::SetPosition(TToken& token, TPosition position) {
-    token.Line = position.line;
-    token.Column = position.column;
+    token.line = position.line;
+    token.column = position.column;
 }
 
-TRunChars TScanner::PlainStringChars(char close) {
-    return TRunChars(WithChar(WithChar(kAllChars, '\\', false), close, false));
+RunChars TScanner::PlainStringChars(char close) {
+    return RunChars(WithChar(WithChar(kAllChars, '\\', false), close, false));
 }
 
 bool TScanner::PopTopTokenIf(TToken& token, bool matches) {
@@ -140,7 +142,7 @@ void TScanner::PushBackToken(const TToken& token) {
     tokenStack_[tokenCount_++] = token;
 }
 
-void TScanner::FailLexical(TParseMessage message) {
+void TScanner::FailLexical(ParseMessage message) {
     status_ = kLexicalError;
     errorCode_ = message;
 }
@@ -207,9 +209,9 @@ void TScanner::SkipBlockCommentBody() {
     for (;;) {
         do {
             reader_.TakeRun(kBlockCommentChars);
-            if (!Take(c)) return FailLexical(pmCommentNotClosed);
+            if (!Take(c)) return FailLexical(ParseMessage::CommentNotClosed);
         } while (c != '*');
-        if (!Take(c)) return FailLexical(pmCommentNotClosed);
+        if (!Take(c)) return FailLexical(ParseMessage::CommentNotClosed);
         if (c == '/') return;
         reader_.UngetChar(c);  // may be the '*' of the real end, as in "**/"
     }
@@ -246,14 +248,14 @@ void TScanner::TakeAndPutBack() {
     if (Ok() && Take(c)) reader_.UngetChar(c);
 }
 
-inline void TScanner::ReadChars(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text) {
+inline void TScanner::ReadChars(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text) {
     if (!Ok()) return;
     text.Append(reader_.TakeRun(set));
     // A character in the buffer that ends the run stays there.
     if (reader_.Ahead().empty()) ReadCharsOneByOne(set, text);
 }
 
-void TScanner::ReadCharsOneByOne(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text) {
+void TScanner::ReadCharsOneByOne(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text) {
     char c;
     while (TakeCharIf([&set](char next) { return set.Contains(next); }, c)) {
         text.Append(c);
@@ -282,47 +284,47 @@ void TScanner::UngetString(std::string_view text) {
 
 bool TScanner::ReadPunct(TToken& token) {
     ClearToken(token);
-    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkPunctuation);
+    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Punctuation);
     TPosition start;
     if (!SkipToToken(start)) return false;
     char c;
     if (!TakeCharIf([](char next) { return kPunctuationIndex[Code(next)] != 0; }, c)) return false;
-    token.Kind = tkPunctuation;
-    token.IntValue = kPunctuationIndex[Code(c)];
+    token.kind = TokenKind::Punctuation;
+    token.intValue = kPunctuationIndex[Code(c)];
     SetPosition(token, start);
     return true;
 }
 
 bool TScanner::ReadIdentifier(TToken& token) {
     ClearToken(token);
-    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkIdentifier);
+    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Identifier);
     TPosition start;
     if (!SkipToToken(start)) return false;
-    if (!TakeIdentifierInPlace(reader_, token.Text)) {
+    if (!TakeIdentifierInPlace(reader_, token.text)) {
         // The longest run of identifier characters after one that may start
         // an identifier.
         char first;
         if (!TakeCharIf([](char next) { return kIdentStartChars.Contains(next); }, first)) return false;
-        token.Text.Append(first);
-        ReadChars(kIdentChars, token.Text);
+        token.text.Append(first);
+        ReadChars(kIdentChars, token.text);
     }
-    token.Kind = tkIdentifier;
+    token.kind = TokenKind::Identifier;
     SetPosition(token, start);
     return true;
 }
 
 bool TScanner::ReadKeyword(TToken& token) {
     ClearToken(token);
-    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkKeyword);
+    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Keyword);
     if (!ReadIdentifier(token)) return false;
-    const std::int32_t keyword = KeywordNumber(token.Text.View());
+    const std::int32_t keyword = KeywordNumber(token.text.View());
     if (keyword == 0) {
         PushBackToken(token);
         return false;
     }
     ClearToken(token);
-    token.Kind = tkKeyword;
-    token.IntValue = keyword;
+    token.kind = TokenKind::Keyword;
+    token.intValue = keyword;
     return true;
 }
 
@@ -330,7 +332,7 @@ bool TScanner::ReadString(TToken& token, std::string_view quotes) {
     quotes = quotes.substr(0, 4);
     ClearToken(token);
     if (tokenCount_ > 0) {
-        return PopTopTokenIf(token, TopToken().Kind == tkString && TopToken().Quotes.View() == quotes);
+        return PopTopTokenIf(token, TopToken().kind == TokenKind::String && TopToken().quotes.View() == quotes);
     }
     if (quotes.empty()) return false;
     const char open = quotes[0];
@@ -338,12 +340,12 @@ bool TScanner::ReadString(TToken& token, std::string_view quotes) {
     TPosition start;
     if (!SkipToToken(start)) return false;
     UsePlainStringChars(close);
-    if (!TakeStringInPlace(reader_, plainStringChars_, open, close, token.Text) && !ReadAnyString(token, open, close)) {
+    if (!TakeStringInPlace(reader_, plainStringChars_, open, close, token.text) && !ReadAnyString(token, open, close)) {
         return false;
     }
-    token.Quotes.Assign(quotes);
-    token.Kind = tkString;
-    token.IntValue = 0;  // a decimal escape may have set it
+    token.quotes.Assign(quotes);
+    token.kind = TokenKind::String;
+    token.intValue = 0;  // a decimal escape may have set it
     return true;
 }
 
@@ -356,8 +358,8 @@ void TScanner::UsePlainStringChars(char close) {
 bool TScanner::ReadAnyString(TToken& token, char open, char close) {
     if (!TakeIf(open)) return false;
     if (ReadStringBody(token, close)) return true;
-    token.Text.Clear();
-    if (reader_.Status() != 0) FailLexical(pmStringNotClosed);
+    token.text.Clear();
+    if (reader_.Status() != 0) FailLexical(ParseMessage::StringNotClosed);
     return false;
 }
 
@@ -365,15 +367,15 @@ bool TScanner::ReadStringBody(TToken& token, char close) {
     // The text is gathered in the token itself.
     char c;
     for (;;) {
-        token.Text.Append(reader_.TakeRun(plainStringChars_));
+        token.text.Append(reader_.TakeRun(plainStringChars_));
         if (!Take(c)) return false;
         if (c == close) {
             if (!TakeIf(close)) return true;
-            token.Text.Append(close);  // a doubled closing quote stands for one
+            token.text.Append(close);  // a doubled closing quote stands for one
         } else if (c == '\\') {
             if (!ReadEscape(token)) return false;
         } else {
-            token.Text.Append(c);
+            token.text.Append(c);
         }
     }
 }
@@ -382,60 +384,60 @@ bool TScanner::ReadEscape(TToken& token) {
     char escaped;
     if (!Take(escaped)) return false;
     if (const char meaning = EscapeMeaning(escaped); meaning != '\0') {
-        token.Text.Append(meaning);
+        token.text.Append(meaning);
         return true;
     }
     if (kDecimalDigits.Contains(escaped)) {
         // All the digits, read as a number on the string's own token record.
         reader_.UngetChar(escaped);
         if (!ReadDecimal(token)) return false;
-        token.Text.Append(static_cast<char>(token.IntValue & 0xFF));
+        token.text.Append(static_cast<char>(token.intValue & 0xFF));
         return true;
     }
     if (escaped == 'x') {
         // "0x" and what follows is read as a hexadecimal number; without
         // digits the backslash stands for itself and the x is read again.
         // The number reader clears the record, so the text waits aside.
-        const TBoundedText<TToken::kMaxTextLength> textSoFar = token.Text;
+        const BoundedText<TToken::kMaxTextLength> textSoFar = token.text;
         reader_.UngetChar(escaped);
         reader_.UngetChar('0');
         const bool isNumber = ReadHexNumber(token);
-        token.Text = textSoFar;
+        token.text = textSoFar;
         if (isNumber) {
-            token.Text.Append(static_cast<char>(token.IntValue & 0xFF));
+            token.text.Append(static_cast<char>(token.intValue & 0xFF));
         } else {
             reader_.GetChar();  // the '0'
-            token.Text.Append('\\');
+            token.text.Append('\\');
         }
         return true;
     }
-    token.Text.Append(escaped);
+    token.text.Append(escaped);
     return true;
 }
 
 bool TScanner::ReadDecimal(TToken& token) {
-    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkNumber);
+    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Number);
     const TPosition start = SkipSpace();
-    TBoundedText<TToken::kMaxTextLength> digits;
+    BoundedText<TToken::kMaxTextLength> digits;
     ReadChars(kDecimalDigits, digits);
     if (digits.Empty()) return false;
     std::int64_t value = 0;
     for (char digit : digits.View()) {
         value = value * 10 + (digit - '0');
         if (value > kMaxDecimal) {
-            FailLexical(pmConstantOutOfRange);
+            FailLexical(ParseMessage::ConstantOutOfRange);
             return false;
         }
     }
-    token.Kind = tkNumber;
-    token.IntValue = static_cast<std::int32_t>(value);
+    token.kind = TokenKind::Number;
+    token.intValue = static_cast<std::int32_t>(value);
     SetPosition(token, start);
     return true;
 }
 
 bool TScanner::ReadHexNumber(TToken& token) {
     ClearToken(token);
-    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkNumber);
+    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Number);
     for (const std::string_view prefix : {std::string_view("0x"), std::string_view("$")}) {
         if (!MatchText(prefix)) continue;
         if (ReadHexDigits(token)) return true;
@@ -449,7 +451,7 @@ bool TScanner::ReadHexNumber(TToken& token) {
 }
 
 bool TScanner::ReadHexDigits(TToken& token) {
-    TBoundedText<TToken::kMaxTextLength> digits;
+    BoundedText<TToken::kMaxTextLength> digits;
     ReadChars(kHexDigits, digits);
     if (digits.Empty()) return false;
     std::uint32_t value = 0;  // digits beyond the eighth push the leading ones out
@@ -457,14 +459,14 @@ bool TScanner::ReadHexDigits(TToken& token) {
         const char lower = LowerChar(digit);
         value = (value << 4) | static_cast<std::uint32_t>(lower <= '9' ? lower - '0' : lower - 'a' + 10);
     }
-    token.Kind = tkNumber;
-    token.IntValue = static_cast<std::int32_t>(value);
+    token.kind = TokenKind::Number;
+    token.intValue = static_cast<std::int32_t>(value);
     return true;
 }
 
 bool TScanner::ReadNumber(TToken& token) {
     SkipSpace();
-    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().Kind == tkNumber);
+    if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Number);
     return ReadHexNumber(token) || ReadDecimal(token);
 }
 
@@ -472,12 +474,12 @@ bool TScanner::ReadSymbol(TToken& token, std::string_view symbol) {
     symbol = symbol.substr(0, 4);
     ClearToken(token);
     if (tokenCount_ > 0) {
-        return PopTopTokenIf(token, TopToken().Kind == tkSymbol && TopToken().Text.View() == symbol);
+        return PopTopTokenIf(token, TopToken().kind == TokenKind::Symbol && TopToken().text.View() == symbol);
     }
     const TPosition start = SkipSpace();
     if (!Ok() || !MatchText(symbol)) return false;
     SetTokenText(token, symbol);
-    token.Kind = tkSymbol;
+    token.kind = TokenKind::Symbol;
     SetPosition(token, start);
     return true;
 }
@@ -487,23 +489,25 @@ bool TScanner::GetToken(TToken& token) {
     if (!Ok()) return false;
     const TPosition start = SkipSpace();
     bool found = false;
-    switch (token.Kind) {
-        case tkAny:
+    switch (token.kind) {
+        case TokenKind::Any:
             found = ReadString(token, kDoubleQuotes) || ReadString(token, kSingleQuotes) ||
                     ReadNumber(token) || ReadPunct(token) || ReadKeyword(token) || ReadIdentifier(token);
             break;
-        case tkSymbol: {
-            TBoundedText<4> symbol;
-            symbol.Assign(token.Text.View());
+        case TokenKind::Symbol: {
+            BoundedText<4> symbol;
+            symbol.Assign(token.text.View());
             found = ReadSymbol(token, symbol.View());
             break;
         }
-        case tkPunctuation: found = ReadPunct(token); break;
-        case tkIdentifier: found = ReadIdentifier(token); break;
-        case tkNumber: found = ReadNumber(token); break;
-        case tkKeyword: found = ReadKeyword(token); break;
-        case tkString: found = ReadString(token, kDoubleQuotes); break;
+        case TokenKind::Punctuation: found = ReadPunct(token); break;
+        case TokenKind::Identifier: found = ReadIdentifier(token); break;
+        case TokenKind::Number: found = ReadNumber(token); break;
+        case TokenKind::Keyword: found = ReadKeyword(token); break;
+        case TokenKind::String: found = ReadString(token, kDoubleQuotes); break;
     }
     if (found) SetPosition(token, start);
     return found;
 }
+
+}  // namespace vormel

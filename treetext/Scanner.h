@@ -8,6 +8,8 @@
 #include "treetext/TextReader.h"
 #include "treetext/Token.h"
 
+namespace vormel {
+
 // Turns object tree text into tokens. Every reader asks for one kind of token
 // and either fills the token record and answers True, or leaves the input as
 // it was and answers False. Blanks and comments before a token are skipped.
@@ -45,12 +47,11 @@ public:
     explicit TScanner(const std::string& fileName);
     TScanner(const TScanner&) = delete;
     TScanner& operator=(const TScanner&) = delete;
-    virtual ~TScanner() = default;
 
     // The scanner's own status: the reader's after opening, then 0 while all
     // is well, kLexicalError or kTokenOverflow.
     int Status() const { return status_; }
-    TParseMessage ErrorCode() const { return errorCode_; }
+    ParseMessage ErrorCode() const { return errorCode_; }
     const std::string& FileName() const { return fileName_; }
     const TTextReader& Reader() const { return reader_; }
 
@@ -61,7 +62,7 @@ public:
                    : '\0';
     }
 
-    // A token of the kind that Token.Kind asks for; tkAny tries a double-
+    // A token of the kind that Token.kind asks for; TokenKind::Any tries a double-
     // and a single-quoted string, a number, a punctuation character, a
     // keyword and an identifier in this order. A pushed-back token is
     // delivered whatever its kind.
@@ -110,7 +111,7 @@ private:
     const TToken& TopToken() const { return tokenStack_[tokenCount_ - 1]; }
     bool PopTopTokenIf(TToken& token, bool matches);
 
-    void FailLexical(TParseMessage message);
+    void FailLexical(ParseMessage message);
 
     // Skips any run of blanks and comments; the answer is the position of
     // the first character after them, as taking it would count it.
@@ -132,9 +133,9 @@ private:
 
     // Appends the characters of Set that come next (beyond 255 they are
     // dropped); the first other one is left to be read again.
-    void ReadChars(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text);
+    void ReadChars(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text);
     // ReadChars from the push-back stack or across the end of the buffer.
-    void ReadCharsOneByOne(const TRunChars& set, TBoundedText<TToken::kMaxTextLength>& text);
+    void ReadCharsOneByOne(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text);
     // Takes the characters of Text (case ignored); on a mismatch what was
     // taken is put back, the matched part as Text writes it.
     bool MatchText(std::string_view text);
@@ -148,7 +149,7 @@ private:
     // Takes the next character and puts it back: the position counts it.
     void TakeAndPutBack();
 
-    static TRunChars PlainStringChars(char close);
+    static RunChars PlainStringChars(char close);
     // Makes plainStringChars_ those of a string closed by Close.
     void UsePlainStringChars(char close);
     // Any string, one piece at a time; a string that does not end is a
@@ -165,12 +166,14 @@ private:
 
     TTextReader reader_;
     int status_;
-    TParseMessage errorCode_ = pmOk;
+    ParseMessage errorCode_ = ParseMessage::Ok;
     int tokenCount_ = 0;
     TToken tokenStack_[kTokenStackSize];
     std::string fileName_;
     // The characters that stand for themselves in a string closed by
     // plainStringClose_: all but the backslash and the closing quote.
     char plainStringClose_ = '"';
-    TRunChars plainStringChars_ = PlainStringChars('"');
+    RunChars plainStringChars_ = PlainStringChars('"');
 };
+
+}  // namespace vormel

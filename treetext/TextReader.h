@@ -10,21 +10,23 @@
 
 #include "common/BufferedFileReader.h"
 
+namespace vormel {
+
 // A set of characters that TTextReader::TakeRun takes in one go. CR and LF
 // may belong to it; the run counts the lines they end.
-class TRunChars {
+class RunChars {
 public:
     using Table = std::array<bool, 256>;
 
-    constexpr explicit TRunChars(Table members) {
+    constexpr explicit RunChars(Table members) {
         for (std::size_t code = 0; code < kinds_.size(); ++code) {
-            if (members[code]) kinds_[code] = code == '\r' || code == '\n' ? kLineEnd : kPlain;
+            if (members[code]) kinds_[code] = code == '\r' || code == '\n' ? CharKind::LineEnd : CharKind::Plain;
         }
     }
 
-    constexpr bool Contains(char c) const { return KindOf(c) != kNone; }
+    constexpr bool Contains(char c) const { return KindOf(c) != CharKind::None; }
     // A member that is no line end.
-    constexpr bool ContainsPlain(char c) const { return KindOf(c) == kPlain; }
+    constexpr bool ContainsPlain(char c) const { return KindOf(c) == CharKind::Plain; }
     // The first byte in [Next, End) that is no member or a line end.
     constexpr const char* SkipPlain(const char* next, const char* end) const {
         while (next < end && ContainsPlain(*next)) ++next;
@@ -32,11 +34,11 @@ public:
     }
 
 private:
-    enum TKind : std::uint8_t { kNone, kPlain, kLineEnd };
+    enum class CharKind : std::uint8_t { None, Plain, LineEnd };
 
-    constexpr TKind KindOf(char c) const { return kinds_[static_cast<unsigned char>(c)]; }
+    constexpr CharKind KindOf(char c) const { return kinds_[static_cast<unsigned char>(c)]; }
 
-    std::array<TKind, 256> kinds_{};
+    std::array<CharKind, 256> kinds_{};
 };
 
 // The first byte in [Next, End) that is no blank (code 32).
@@ -108,7 +110,7 @@ public:
     // for each of them, only faster. It stops early where the buffer ends,
     // and takes nothing while characters are pushed back, so its caller goes
     // on with GetChar.
-    std::string_view TakeRun(const TRunChars& chars) {
+    std::string_view TakeRun(const RunChars& chars) {
         const std::string_view ahead = Ahead();
         const char* const begin = ahead.data();
         const char* const end = begin + ahead.size();
@@ -191,3 +193,5 @@ private:
     std::uint32_t line_ = 1;
     std::uint32_t column_ = 0;
 };
+
+}  // namespace vormel

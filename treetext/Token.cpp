@@ -1,6 +1,10 @@
 #include "treetext/Token.h"
 
+namespace vormel {
+
 void SetTokenText(TToken& token, std::string_view text) {
     ClearToken(token);
-    token.Text.Assign(text);
+    token.text.Assign(text);
 }
+
+}  // namespace vormel

@@ -7,18 +7,20 @@
 
 #include "common/ByteCopy.h"
 
+namespace vormel {
+
 // A byte string of at most Capacity bytes held in the object itself, so that
 // reading tokens allocates nothing. Bytes appended beyond the capacity are
 // dropped.
 template <std::size_t Capacity>
-class TBoundedText {
+class BoundedText {
     static_assert(Capacity <= 255, "the length is kept in one byte");
 
 public:
-    TBoundedText() = default;
+    BoundedText() = default;
     // Only the bytes in use are copied.
-    TBoundedText(const TBoundedText& other) { *this = other; }
-    TBoundedText& operator=(const TBoundedText& other) {
+    BoundedText(const BoundedText& other) { *this = other; }
+    BoundedText& operator=(const BoundedText& other) {
         if (this != &other) {
             length_ = other.length_;
             CopyBytes<Capacity>(data_, other.data_, length_);
@@ -53,38 +55,40 @@ private:
     char data_[Capacity];  // only the first length_ bytes are ever read
 };
 
-// The kinds of token the scanner delivers; tkAny asks for whichever comes.
-enum TTokenKind : std::uint8_t {
-    tkAny = 0,
-    tkSymbol = 1,
-    tkPunctuation = 2,
-    tkIdentifier = 4,
-    tkNumber = 5,
-    tkKeyword = 6,
-    tkString = 7,
+// The kinds of token the scanner delivers; Any asks for whichever comes.
+enum class TokenKind : std::uint8_t {
+    Any = 0,
+    Symbol = 1,
+    Punctuation = 2,
+    Identifier = 4,
+    Number = 5,
+    Keyword = 6,
+    String = 7,
 };
 
-// The scanner's token record. Text is meaningful for symbols, identifiers
-// and strings; IntValue for numbers, punctuation characters (their 1-based
+// The scanner's token record. text is meaningful for symbols, identifiers
+// and strings; intValue for numbers, punctuation characters (their 1-based
 // index) and keywords (their number).
 struct TToken {
     static constexpr std::size_t kMaxTextLength = 255;
 
-    std::uint32_t Line = 0;    // line of the token's first character
-    std::uint32_t Column = 0;  // column of the token's first character
-    TBoundedText<4> Quotes;    // the quote pair of a string token
-    TTokenKind Kind = tkAny;
-    TBoundedText<kMaxTextLength> Text;
-    std::int32_t IntValue = 0;
+    std::uint32_t line = 0;    // line of the token's first character
+    std::uint32_t column = 0;  // column of the token's first character
+    BoundedText<4> quotes;     // the quote pair of a string token
+    TokenKind kind = TokenKind::Any;
+    BoundedText<kMaxTextLength> text;
+    std::int32_t intValue = 0;
 };
 
 // Empties the token; its position stays.
 inline void ClearToken(TToken& token) {
-    token.Kind = tkAny;
-    token.IntValue = 0;
-    token.Text.Clear();
-    token.Quotes.Clear();
+    token.kind = TokenKind::Any;
+    token.intValue = 0;
+    token.text.Clear();
+    token.quotes.Clear();
 }
 
 // Empties the token and gives it Text (cut to 255 bytes); the position stays.
 void SetTokenText(TToken& token, std::string_view text);
+
+}  // namespace vormel

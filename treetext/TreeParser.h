@@ -10,6 +10,8 @@
 #include "treetext/Scanner.h"
 #include "treetext/Token.h"
 
+namespace vormel {
+
 // Reads one object tree text file into a tree of data objects and owns that
 // tree. The first error ends the parse with a FatalError (exit code 254)
 // whose line names the file, the position of the last token read and the
@@ -26,7 +28,6 @@ public:
     explicit TTreeParser(const std::string& fileName);
     TTreeParser(const TTreeParser&) = delete;
     TTreeParser& operator=(const TTreeParser&) = delete;
-    virtual ~TTreeParser() = default;
 
     // Reads the whole source into the tree under Root, or throws FatalError.
     void Parse();
@@ -57,10 +58,10 @@ private:
     // Reads keyword Keyword; any other keyword or identifier is pushed back.
     bool ReadClauseKeyword(std::int32_t keyword);
     // The punctuation character Expected must come next, else Fatal(Message).
-    void Require(char expected, TParseMessage message);
-    // A double-quoted string must come next, else Fatal(pmStringExpected).
+    void Require(char expected, ParseMessage message);
+    // A double-quoted string must come next, else Fatal(ParseMessage::StringExpected).
     void RequireString();
-    [[noreturn]] void Fatal(TParseMessage message) const;
+    [[noreturn]] void Fatal(ParseMessage message) const;
 
     TScanner scanner_;
     std::unique_ptr<TDataObject> root_;
@@ -72,3 +73,5 @@ private:
     TToken token_;
     std::uint32_t lineCount_ = 0;
 };
+
+}  // namespace vormel

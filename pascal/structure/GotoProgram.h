@@ -5,6 +5,8 @@
 
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // The statement part of one procedure as the flow tracer lays it out: a row
 // of lines in the order they are written, each one a label, a jump or the
 // text of one element. Writing it line by line gives the program with labels
@@ -36,3 +38,5 @@ struct GotoProgram {
     // reached again without a label.
     std::vector<std::string> labels{std::string()};
 };
+
+}  // namespace vormel

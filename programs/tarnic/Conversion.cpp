@@ -5,6 +5,8 @@
 #include "treetext/ObjectTreeWriter.h"
 #include "project/ProjectReader.h"
 
+namespace vormel {
+
 const ProgramIdentity kTarnicIdentity = {
     "Tarnic convertor. Version 0.00 alpha by Orlan [28-11-00]",
     "Copyright (c) 2000 Orlan. All rights reserved.",
@@ -36,3 +38,5 @@ void ConvertFile(const std::string& sourceName, const RunOptions& options, std::
     writer.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }
+
+}  // namespace vormel

@@ -2,4 +2,4 @@
 
 #include "programs/tarnic/Conversion.h"
 
-int main(int argc, char* argv[]) { return RunConsoleMain(argc, argv, kTarnicIdentity, ConvertFile); }
+int main(int argc, char* argv[]) { return vormel::RunConsoleMain(argc, argv, vormel::kTarnicIdentity, vormel::ConvertFile); }

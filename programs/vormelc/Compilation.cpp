@@ -6,6 +6,8 @@
 #include "pascal/PascalCodeGenerator.h"
 #include "treetext/TreeParser.h"
 
+namespace vormel {
+
 // The switches of this program alone, beside those of both programs
 // (CommandLine.cpp): one line each, its spellings, help line and the option
 // it sets.
@@ -55,3 +57,5 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     treeWriter.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }
+
+}  // namespace vormel

@@ -5,6 +5,8 @@
 
 #include "common/CommandLine.h"
 
+namespace vormel {
+
 extern const ProgramIdentity kVormelcIdentity;
 
 // One run of the compiler on SourceName: reads the object tree text, writes
@@ -12,3 +14,5 @@ extern const ProgramIdentity kVormelcIdentity;
 // progress lines on Out unless the options make it quiet. A syntax error throws FatalError with
 // exit code 254, a broken flowchart one with exit code 255.
 void CompileFile(const std::string& sourceName, const RunOptions& options, std::ostream& out);
+
+}  // namespace vormel

@@ -3,4 +3,4 @@
 
 #include "programs/vormelc/Compilation.h"
 
-int main(int argc, char* argv[]) { return RunConsoleMain(argc, argv, kVormelcIdentity, CompileFile); }
+int main(int argc, char* argv[]) { return vormel::RunConsoleMain(argc, argv, vormel::kVormelcIdentity, vormel::CompileFile); }

@@ -4,6 +4,8 @@
 #include "programs/vormelc/Compilation.h"
 #include "tests/fuzz/FuzzedRun.h"
 
+using namespace vormel;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<ExpectedEnd> kEnds = {
         {0, ""},                     // compiled, perhaps with warnings

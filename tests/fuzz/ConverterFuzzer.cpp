@@ -3,6 +3,8 @@
 #include "programs/tarnic/Conversion.h"
 #include "tests/fuzz/FuzzedRun.h"
 
+using namespace vormel;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<ExpectedEnd> kEnds = {
         {0, ""},                                          // converted

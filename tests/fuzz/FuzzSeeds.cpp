@@ -19,6 +19,8 @@
 #include "tools/mkpro/ProjectDescription.h"
 #include "tools/mkpro/ProjectImage.h"
 
+using namespace vormel;
+
 namespace {
 
 namespace fs = std::filesystem;

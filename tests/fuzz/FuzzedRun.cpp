@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace vormel {
+
 namespace {
 
 // The directory lives as long as the fuzzing process; each run overwrites
@@ -69,3 +71,5 @@ void RunFuzzedProgram(const std::uint8_t* data, std::size_t size, const std::str
         std::abort();
     }
 }
+
+}  // namespace vormel

@@ -7,6 +7,8 @@
 
 #include "common/CommandLine.h"
 
+namespace vormel {
+
 // An exit code a run may end with, and the text that its console output then
 // holds (a failed run ends with its one fatal line).
 struct ExpectedEnd {
@@ -22,3 +24,5 @@ struct ExpectedEnd {
 void RunFuzzedProgram(const std::uint8_t* data, std::size_t size, const std::string& sourceName,
                       const ProgramIdentity& identity, const ProgramJob& job,
                       const std::vector<ExpectedEnd>& expectedEnds);
+
+}  // namespace vormel

@@ -2,6 +2,8 @@
 
 #include "tests/support/FlowchartBuilder.h"
 
+namespace vormel {
+
 std::unique_ptr<TDataObject> CountingDemoProject() {
     auto project = NewProject("Demo");
     project->AddAttribute("Author", "Nobody");
@@ -74,3 +76,5 @@ std::vector<std::string> CountingDemoProgram() {
         "end {Demo}.",
     };
 }
+
+}  // namespace vormel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vormel {
+
 TDataObject& AddObject(TDataObject& parent, std::string_view type, const AttributePairs& attributes) {
     auto object = std::make_unique<TDataObject>();
     object->SetType(type);
@@ -33,3 +35,5 @@ std::unique_ptr<TDataObject> NewProject(std::string_view name) {
     project->AddAttribute("Name", name);
     return project;
 }
+
+}  // namespace vormel

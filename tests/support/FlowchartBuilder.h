@@ -8,6 +8,8 @@
 
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Building flowchart project trees in code: a project holds lists, a list
 // holds elements and the connectors between them.
 
@@ -23,3 +25,5 @@ void AddConnector(TDataObject& list, std::string_view tag, std::string_view tagE
 
 // A root of type "Project" with the attribute Name.
 std::unique_ptr<TDataObject> NewProject(std::string_view name = "Demo");
+
+}  // namespace vormel

@@ -7,6 +7,8 @@
 
 #include "common/Remarks.h"
 
+namespace vormel {
+
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -40,3 +42,5 @@ void ExpectLinesWithRemarks(const std::vector<std::string>& expected, const std:
             << "line " << i << ": expected \"" << expected[i] << "\", got \"" << actual[i] << "\"";
     }
 }
+
+}  // namespace vormel

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vormel {
+
 // A project of one page holding one entry, written as object tree text in
 // its canonical form: 26 lines, each ending with CR LF.
 inline const std::string kObjectTreeTextExample =
@@ -31,3 +33,5 @@ inline const std::string kObjectTreeTextExample =
     ")\r\n"
     "\r\n"
     "// End of file.\r\n";
+
+}  // namespace vormel

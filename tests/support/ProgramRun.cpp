@@ -6,6 +6,8 @@
 
 #include "tests/support/TempDir.h"
 
+namespace vormel {
+
 namespace {
 
 // One word for the shell, whatever bytes it holds.
@@ -48,3 +50,5 @@ std::string BuiltProgram(const std::string& name) {
 bool FreePascalAvailable() {
     return std::system("fpc -iV > /dev/null 2>&1") == 0;
 }
+
+}  // namespace vormel

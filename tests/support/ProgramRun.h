@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vormel {
+
 // The outcome of running a program to its end.
 struct ProgramResult {
     int exitCode = -1;
@@ -20,3 +22,5 @@ std::string BuiltProgram(const std::string& name);
 
 // True when the Free Pascal compiler can be run.
 bool FreePascalAvailable();
+
+}  // namespace vormel

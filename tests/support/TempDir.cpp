@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace vormel {
+
 TempDir::TempDir() {
     std::random_device entropy;
     const auto base = std::filesystem::temp_directory_path();
@@ -32,3 +34,5 @@ void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+}  // namespace vormel

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace vormel {
+
 // A fresh directory under the system's temporary directory, removed with all
 // its content when the object goes.
 class TempDir {
@@ -22,3 +24,5 @@ private:
 // The whole content of a file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+
+}  // namespace vormel

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mkpro {
+namespace vormel::mkpro {
 
 namespace {
 
@@ -399,4 +399,4 @@ private:
 
 ProjectImage ReadDescription(std::istream& in) { return DescriptionReader().Read(in); }
 
-}  // namespace mkpro
+}  // namespace vormel::mkpro

@@ -15,7 +15,7 @@
 //   connector tag=20 from=1 to=2 knee=10,20,10,60,1
 //   process tag=2 name=Init text="I := 0" inputs=20 outputs=21
 
-namespace mkpro {
+namespace vormel::mkpro {
 
 class DescriptionError : public std::runtime_error {
 public:
@@ -32,4 +32,4 @@ private:
 // The first fault ends the reading with DescriptionError.
 ProjectImage ReadDescription(std::istream& in);
 
-}  // namespace mkpro
+}  // namespace vormel::mkpro

@@ -2,11 +2,12 @@
 
 #include <utility>
 
-namespace mkpro {
+#include "project/RecordCodes.h"
+
+namespace vormel::mkpro {
 
 namespace {
 
-constexpr char kEndOfPageCode = 101;
 constexpr std::size_t kDirectoryFillerSize = 8;
 constexpr std::size_t kMaxStringLength = 255;  // what a length byte can count
 
@@ -60,15 +61,15 @@ private:
 
 std::uint8_t TypeCode(ElementKind kind) {
     switch (kind) {
-        case ElementKind::Block: return 1;
-        case ElementKind::Connector: return 3;
-        case ElementKind::Condition: return 4;
-        case ElementKind::Process: return 5;
-        case ElementKind::Comment: return 7;
+        case ElementKind::Block: return CodeByte(RecordCode::Block);
+        case ElementKind::Connector: return CodeByte(RecordCode::Connector);
+        case ElementKind::Condition: return CodeByte(RecordCode::Condition);
+        case ElementKind::Process: return CodeByte(RecordCode::Process);
+        case ElementKind::Comment: return CodeByte(RecordCode::Comment);
         case ElementKind::Entry:
-        case ElementKind::Exit: return 10;
-        case ElementKind::Constants: return 11;
-        case ElementKind::Variables: return 12;
+        case ElementKind::Exit: return CodeByte(RecordCode::EntryExit);
+        case ElementKind::Constants: return CodeByte(RecordCode::Constants);
+        case ElementKind::Variables: return CodeByte(RecordCode::Variables);
     }
     return 0;
 }
@@ -92,7 +93,7 @@ void WriteBlock(FieldSink& sink, const Element& element) {
 
 void WriteEntryExit(FieldSink& sink, const Element& element) {
     WritePlace(sink, element);
-    sink.Byte(element.entryKind.value_or(element.kind == ElementKind::Entry ? 2 : 9));
+    sink.Byte(element.entryKind.value_or(element.kind == ElementKind::Entry ? kEntryKind : kExitKind));
     sink.Raw(element.name);
     sink.LongList(element.inputs, element.inputCount);
     sink.LongList(element.outputs, element.outputCount);
@@ -142,7 +143,7 @@ ProjectImage::ProjectImage(ProjectHeader header) : header_(std::move(header)) {
 
 void ProjectImage::AddPage(const PageHeader& page) {
     if (page.name.size() > PageHeader::kNameRoom) throw ImageError("a page name has at most 49 characters");
-    if (pageCount_ > 0) bodies_ += kEndOfPageCode;
+    if (pageCount_ > 0) bodies_ += static_cast<char>(CodeByte(RecordCode::EndOfPage));
     ++pageCount_;
 
     FieldSink entry(directory_);
@@ -193,7 +194,7 @@ std::string ProjectImage::Bytes() const {
     sink.Raw(directory_);
     sink.Raw("B");
     sink.Raw(bodies_);
-    if (pageCount_ > 0) sink.Byte(kEndOfPageCode);
+    if (pageCount_ > 0) sink.Byte(CodeByte(RecordCode::EndOfPage));
     sink.Raw("E");
     return bytes;
 }
@@ -202,4 +203,4 @@ void ProjectImage::RequirePage() const {
     if (pageCount_ == 0) throw ImageError("elements belong to a page: a page line comes first");
 }
 
-}  // namespace mkpro
+}  // namespace vormel::mkpro

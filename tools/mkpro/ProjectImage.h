@@ -21,7 +21,7 @@
 // Every field of the value types below has an initializer, so that
 // designated initializers need to name only the fields that matter.
 
-namespace mkpro {
+namespace vormel::mkpro {
 
 struct ProjectHeader {
     std::string name{};
@@ -119,4 +119,4 @@ private:
     int pageCount_ = 0;
 };
 
-}  // namespace mkpro
+}  // namespace vormel::mkpro

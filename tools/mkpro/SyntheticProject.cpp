@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace mkpro {
+namespace vormel::mkpro {
 
 namespace {
 
@@ -278,4 +278,4 @@ ProjectImage SyntheticProject(std::size_t targetSize) {
     return image;
 }
 
-}  // namespace mkpro
+}  // namespace vormel::mkpro

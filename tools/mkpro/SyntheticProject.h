@@ -4,7 +4,7 @@
 
 #include "tools/mkpro/ProjectImage.h"
 
-namespace mkpro {
+namespace vormel::mkpro {
 
 // A made-up project of at least TargetSize bytes, for measuring the tool
 // chain on large inputs. Its pages come in rounds of sixteen short lists,
@@ -16,4 +16,4 @@ namespace mkpro {
 // A project smaller than a round holds short lists only.
 ProjectImage SyntheticProject(std::size_t targetSize);
 
-}  // namespace mkpro
+}  // namespace vormel::mkpro

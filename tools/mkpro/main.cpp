@@ -21,7 +21,7 @@ int ShowUsage() {
     return kUsageFailure;
 }
 
-int WriteProject(const mkpro::ProjectImage& image, const std::string& outputName) {
+int WriteProject(const vormel::mkpro::ProjectImage& image, const std::string& outputName) {
     const std::string bytes = image.Bytes();
     std::ofstream output(outputName, std::ios::binary | std::ios::trunc);
     output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -44,8 +44,8 @@ int FromDescription(const std::string& descriptionName, const std::string& outpu
     }
     std::istream& in = descriptionName == "-" ? std::cin : file;
     try {
-        return WriteProject(mkpro::ReadDescription(in), outputName);
-    } catch (const mkpro::DescriptionError& error) {
+        return WriteProject(vormel::mkpro::ReadDescription(in), outputName);
+    } catch (const vormel::mkpro::DescriptionError& error) {
         std::cerr << "mkpro: " << descriptionName << ": " << error.what() << '\n';
         return kFailure;
     }
@@ -57,7 +57,7 @@ int Synthetic(std::string_view sizeText, const std::string& outputName) {
     if (sizeText.empty() || error != std::errc() || end != sizeText.data() + sizeText.size()) {
         return ShowUsage();
     }
-    return WriteProject(mkpro::SyntheticProject(size), outputName);
+    return WriteProject(vormel::mkpro::SyntheticProject(size), outputName);
 }
 
 }  // namespace

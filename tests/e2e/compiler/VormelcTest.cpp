@@ -9,6 +9,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 const std::string kBanner =

@@ -7,6 +7,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 class MkproTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "tools/mkpro/ProjectImage.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 using namespace std::string_literals;
 using mkpro::Element;
 using mkpro::ElementKind;

@@ -14,6 +14,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 constexpr std::size_t kSize = 50 * 1000 * 1000;

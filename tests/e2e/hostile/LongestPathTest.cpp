@@ -14,6 +14,8 @@
 #include "tools/mkpro/ProjectImage.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 using mkpro::Element;
 using mkpro::ElementKind;
 

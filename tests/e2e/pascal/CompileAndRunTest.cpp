@@ -11,6 +11,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 constexpr const char* kSource = "FLOW.VRL";

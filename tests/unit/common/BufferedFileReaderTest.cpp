@@ -5,6 +5,8 @@
 #include "common/BufferedFileReader.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 TEST(BufferedFileReader, ReadsBytesAcrossBufferBoundaries) {
     TempDir dir;
     std::string content;

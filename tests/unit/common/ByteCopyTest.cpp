@@ -4,6 +4,8 @@
 
 #include "common/ByteCopy.h"
 
+using namespace vormel;
+
 TEST(CopyBytes, CopiesEveryLengthExactly) {
     std::string source;
     for (int i = 0; i < 40; ++i) source += static_cast<char>('A' + i);

@@ -8,6 +8,8 @@
 #include "common/FatalError.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 // A generator with the base's own header and trailer.

@@ -10,6 +10,8 @@
 #include "common/Remarks.h"
 #include "common/RunTimeError.h"
 
+using namespace vormel;
+
 namespace {
 
 // A program switch of each kind: one whole argument, and one with a value.

@@ -6,6 +6,8 @@
 
 #include "common/DateTimeText.h"
 
+using namespace vormel;
+
 TEST(HexStr, WritesUpperCaseDigitsWithoutLeadingZeros) {
     const std::vector<std::pair<std::int32_t, std::string>> cases = {
         {0, "0"}, {255, "FF"}, {16, "10"}, {4096, "1000"}, {0x1234ABCD, "1234ABCD"},

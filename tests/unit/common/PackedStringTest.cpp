@@ -5,6 +5,8 @@
 
 #include "common/PackedString.h"
 
+using namespace vormel;
+
 TEST(PackedString, HoldsTextsOfEveryLengthUpTo255) {
     for (std::size_t length : {0u, 1u, 10u, 11u, 12u, 100u, 255u}) {
         const std::string text(length, 'x');

@@ -5,6 +5,8 @@
 
 #include "common/Remarks.h"
 
+using namespace vormel;
+
 TEST(RandomRemark, FollowsThePinnedSource) {
     SetRandomSource([](std::uint32_t bound) {
         EXPECT_EQ(bound, 23u);

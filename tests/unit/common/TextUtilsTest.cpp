@@ -6,6 +6,8 @@
 
 #include "common/TextUtils.h"
 
+using namespace vormel;
+
 TEST(IntToStr, WritesDecimalWithoutPadding) {
     EXPECT_EQ(IntToStr(-5), "-5");
     EXPECT_EQ(IntToStr(0), "0");

@@ -8,6 +8,8 @@
 #include "pascal/PascalCodeGenerator.h"
 #include "common/TextUtils.h"
 
+using namespace vormel;
+
 namespace {
 
 using FlowTest = PinnedRemarks;

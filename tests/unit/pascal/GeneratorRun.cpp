@@ -9,6 +9,8 @@
 #include "common/Remarks.h"
 #include "tests/support/TempDir.h"
 
+namespace vormel {
+
 GeneratorRun RunGenerator(TDataObject* project) {
     TempDir dir;
     const std::string file = dir.File("PROGRAM.PP");
@@ -42,3 +44,5 @@ void PinnedRemarks::SetUp() {
 }
 
 void PinnedRemarks::TearDown() { SetRandomSource({}); }
+
+}  // namespace vormel

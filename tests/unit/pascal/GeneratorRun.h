@@ -8,6 +8,8 @@
 #include "tree/DataObject.h"
 #include "tests/support/FlowchartBuilder.h"
 
+namespace vormel {
+
 // Running the Pascal generator on a tree and reading what it wrote.
 
 // What one Generate call left behind.
@@ -28,3 +30,5 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+}  // namespace vormel

@@ -3,11 +3,13 @@
 #include "tests/support/FlowchartBuilder.h"
 #include "pascal/ListIndex.h"
 
+using namespace vormel;
+
 namespace {
 
 // The index answers every tag exactly as the linear FindChild searches do.
 void ExpectSameAsFindChild(const TDataObject& list) {
-    const TListIndex index(list);
+    const ListIndex index(list);
     for (const char* tag : {"", "a", "A", "b", "B", "c", "07", "7", "x", "\xC0", "\xE0"}) {
         EXPECT_EQ(index.Connector(tag), list.FindChild("Connector", "Tag", tag)) << tag;
         EXPECT_EQ(index.Element(tag), list.FindChild("", "Tag", tag)) << tag;
@@ -37,13 +39,13 @@ TEST(ListIndexTest, FindsLikeFindChild) {
 TEST(ListIndexTest, FindsLikeFindChildInACaseSensitiveList) {
     auto project = NewProject();
     TDataObject& list = AddTrickyList(*project);
-    list.CaseSensitive = true;
+    list.caseSensitive = true;
     ExpectSameAsFindChild(list);
 }
 
 TEST(ListIndexTest, EmptyListFindsNothing) {
     TDataObject list;
-    const TListIndex index(list);
+    const ListIndex index(list);
     EXPECT_EQ(index.Connector(""), nullptr);
     EXPECT_EQ(index.Element(""), nullptr);
 }

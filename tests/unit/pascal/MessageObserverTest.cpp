@@ -9,6 +9,8 @@
 #include "tests/support/FlowchartBuilder.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 struct HeardMessage {
@@ -16,7 +18,7 @@ struct HeardMessage {
     std::string line;
 };
 
-class RecordingObserver : public TGeneratorMessageObserver {
+class RecordingObserver : public GeneratorMessageObserver {
 public:
     void OnMessage(const TDataObject* element, std::string_view line) override {
         heard.push_back({element, std::string(line)});

@@ -4,6 +4,8 @@
 #include "pascal/NumberedAttributes.h"
 #include "common/TextUtils.h"
 
+using namespace vormel;
+
 namespace {
 
 // The one-pass lookup answers every number exactly as GetAttribute does.
@@ -14,7 +16,7 @@ TEST(NumberedAttributesTest, AnswersAsGetAttribute) {
                            "Strin7", "Output8", "String", "string5"};
     int value = 0;
     for (const char* name : names) element.AddAttribute(name, "v" + IntToStr(value++));
-    const TNumberedAttributes lines(element, "String");
+    const NumberedAttributes lines(element, "String");
     for (int number = 0; number <= 40000; ++number) {
         ASSERT_EQ(lines.Value(number), element.GetAttribute("String" + IntToStr(number))) << number;
     }
@@ -26,7 +28,7 @@ TEST(NumberedAttributesTest, AnswersAsGetAttribute) {
 TEST(NumberedAttributesTest, AttributesAddedLaterDoNotDisturbIt) {
     TDataObject element;
     element.AddAttribute("Output0", "first");
-    const TNumberedAttributes outputs(element, "Output");
+    const NumberedAttributes outputs(element, "Output");
     for (int i = 0; i < 100; ++i) element.AddAttribute("__Processed", "1");
     EXPECT_EQ(outputs.Value(0), "first");
     EXPECT_EQ(outputs.Value(1), "");

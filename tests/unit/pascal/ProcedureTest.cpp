@@ -6,6 +6,8 @@
 
 #include "tests/unit/pascal/GeneratorRun.h"
 
+using namespace vormel;
+
 namespace {
 
 // The lines of the first procedure, from its first line (comments included)

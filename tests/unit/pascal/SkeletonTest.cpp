@@ -8,6 +8,8 @@
 #include "tests/unit/pascal/GeneratorRun.h"
 #include "pascal/PascalCodeGenerator.h"
 
+using namespace vormel;
+
 namespace {
 
 const std::vector<std::string> kBoxEnd = {

@@ -5,6 +5,8 @@
 
 #include "tests/unit/pascal/GeneratorRun.h"
 
+using namespace vormel;
+
 namespace {
 
 using StatementTest = PinnedRemarks;

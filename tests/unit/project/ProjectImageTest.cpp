@@ -10,6 +10,8 @@
 #include "tools/mkpro/ProjectDescription.h"
 #include "tools/mkpro/ProjectImage.h"
 
+using namespace vormel;
+
 using namespace std::string_literals;
 using mkpro::Element;
 using mkpro::ElementKind;

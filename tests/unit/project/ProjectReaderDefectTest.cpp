@@ -8,6 +8,8 @@
 #include "tests/unit/project/ProjectReaderFixture.h"
 #include "common/RunTimeError.h"
 
+using namespace vormel;
+
 using namespace std::string_literals;
 using mkpro::Element;
 using mkpro::ElementKind;

@@ -14,6 +14,8 @@
 #include "project/ProjectReader.h"
 #include "tests/support/TempDir.h"
 
+namespace vormel {
+
 // The moment every conversion in these tests happens at, and the "Date" text
 // it gives.
 inline constexpr LocalDateTime kConversionTime{2000, 11, 28, 14, 3, 7};
@@ -88,3 +90,5 @@ protected:
 
     TempDir directory_;
 };
+
+}  // namespace vormel

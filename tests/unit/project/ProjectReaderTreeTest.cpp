@@ -9,6 +9,8 @@
 #include "tests/unit/project/ProjectReaderFixture.h"
 #include "tools/mkpro/SyntheticProject.h"
 
+using namespace vormel;
+
 using namespace std::string_literals;
 using mkpro::Element;
 using mkpro::ElementKind;

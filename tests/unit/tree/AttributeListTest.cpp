@@ -7,6 +7,8 @@
 #include "tree/AttributeList.h"
 #include "common/RunTimeError.h"
 
+using namespace vormel;
+
 TEST(CompareStrings, OrdersByFoldedBytesThenLength) {
     const std::vector<std::tuple<std::string, std::string, bool, int>> cases = {
         {"ab", "abc", false, -1},   {"abd", "ABC", false, 1},  {"Abc", "aBC", false, 0},
@@ -31,7 +33,7 @@ TEST(TAttributeList, KeepsEveryAdditionInOrderAndFindsTheFirstMatch) {
     std::string value = "unchanged";
     ASSERT_TRUE(list.Lookup("name", value));
     EXPECT_EQ(value, "a");
-    EXPECT_TRUE(list.CompareValues);
+    EXPECT_TRUE(list.compareValues);
 }
 
 TEST(TAttributeList, TellsAbsentFromEmptyOnlyThroughLookup) {
@@ -58,9 +60,9 @@ TEST(TAttributeList, ComparesValuesOnlyWhenAsked) {
     const TAttribute a("Tag", "1");
     const TAttribute b("TAG", "2");
     EXPECT_EQ(list.Compare(a, b), -1);
-    list.CompareValues = false;
+    list.compareValues = false;
     EXPECT_EQ(list.Compare(a, b), 0);
-    list.NameCaseSensitive = true;
+    list.nameCaseSensitive = true;
     EXPECT_EQ(list.Compare(a, b), 1);
 }
 

@@ -5,6 +5,8 @@
 
 #include "tree/DataObject.h"
 
+using namespace vormel;
+
 namespace {
 
 std::unique_ptr<TDataObject> MakeObject(const std::string& type,
@@ -45,7 +47,7 @@ TEST(TDataObject, KeepsAttributesInOrderAndReadsTheFirstOfAName) {
 TEST(TDataObject, AddChildSetsTheParentAndCounts) {
     TDataObject parent;
     auto child = MakeObject("Entry");
-    const PDataObject childAddress = child.get();
+    TDataObject* const childAddress = child.get();
     EXPECT_EQ(parent.AddChild(std::move(child)), 1);
     EXPECT_EQ(parent.AddChild(MakeObject("Exit")), 2);
     EXPECT_EQ(parent.Child(0), childAddress);
@@ -71,22 +73,22 @@ TEST(TDataObject, FindChildMatchesTypeAndAttributeWithAsciiCaseFolded) {
     EXPECT_EQ(list.FindChild("\xE4\xE0", "", ""), nullptr);  // Cyrillic case counts
     EXPECT_EQ(list.FindChild("Process", "Tag", "05"), nullptr);
 
-    list.CaseSensitive = true;
+    list.caseSensitive = true;
     EXPECT_EQ(list.FindChild("connector", "", ""), nullptr);
     EXPECT_EQ(list.FindChild("Connector", "tag", "X"), list.Child(5));
 }
 
 TEST(TDataObject, DestroysAndSearchesTreesOfAnyDepth) {
     auto root = std::make_unique<TDataObject>();
-    PDataObject deepest = root.get();
+    TDataObject* deepest = root.get();
     for (int depth = 0; depth < 1000000; ++depth) {
         auto child = MakeObject("Level", {{"Depth", "x"}});
-        const PDataObject next = child.get();
+        TDataObject* const next = child.get();
         deepest->AddChild(std::move(child));
         deepest = next;
     }
     int levels = 0;
-    for (PDataObject node = deepest; node->GetParent() != nullptr; node = node->GetParent()) ++levels;
+    for (TDataObject* node = deepest; node->GetParent() != nullptr; node = node->GetParent()) ++levels;
     EXPECT_EQ(levels, 1000000);
     root.reset();  // must not overflow the stack
 }

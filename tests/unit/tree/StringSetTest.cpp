@@ -6,6 +6,8 @@
 #include "common/RunTimeError.h"
 #include "tree/StringSet.h"
 
+using namespace vormel;
+
 TEST(TStringSet, KeepsTheFirstOfStringsThatDifferInAsciiCase) {
     TStringSet set;
     EXPECT_EQ(set.AddString("Foo"), 0);
@@ -16,9 +18,9 @@ TEST(TStringSet, KeepsTheFirstOfStringsThatDifferInAsciiCase) {
     EXPECT_EQ(set.Count(), 4);
     EXPECT_EQ(set.GetString(0), "Foo");
     EXPECT_EQ(set.GetString(1), "");
-    set.CaseSensitive = true;
+    set.caseSensitive = true;
     EXPECT_EQ(set.AddString("FOO"), 4);
-    set.AllowDuplicates = true;
+    set.allowDuplicates = true;
     EXPECT_EQ(set.AddString("Foo"), 5);
 }
 
@@ -79,7 +81,7 @@ TEST(TKeyedCollection, InsertLeavesAnEqualItemWithTheCaller) {
     EXPECT_TRUE(set.Insert(first));
     EXPECT_FALSE(set.Insert(second));
     EXPECT_EQ(second.View(), "KEY");  // not taken
-    set.AllowDuplicates = true;
+    set.allowDuplicates = true;
     EXPECT_TRUE(set.Insert(second));
     EXPECT_EQ(set.Count(), 2);
     int index = -1;

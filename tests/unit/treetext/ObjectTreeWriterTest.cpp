@@ -6,6 +6,8 @@
 #include "treetext/ObjectTreeWriter.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 const std::string kHeader =
@@ -109,10 +111,10 @@ TEST(TObjectTreeWriter, WritesBodiesAtTheirDepth) {
 TEST(TObjectTreeWriter, CapsIndentationAt255BlanksInDeepTrees) {
     constexpr int kDepth = 200000;
     auto root = std::make_unique<TDataObject>();
-    PDataObject deepest = root.get();
+    TDataObject* deepest = root.get();
     for (int depth = 0; depth < kDepth; ++depth) {
         auto child = Object("");
-        const PDataObject next = child.get();
+        TDataObject* const next = child.get();
         deepest->AddChild(std::move(child));
         deepest = next;
     }

@@ -7,21 +7,23 @@
 #include "treetext/Scanner.h"
 #include "tests/support/TempDir.h"
 
+using namespace vormel;
+
 namespace {
 
 // The kind and value of a token in a few words: "identifier a", "number 31",
 // "punctuation =", "keyword 3", "string 'x'" (the quotes it was read with).
 std::string Describe(const TToken& token) {
-    switch (token.Kind) {
-        case tkIdentifier: return "identifier " + std::string(token.Text.View());
-        case tkNumber: return "number " + std::to_string(token.IntValue);
-        case tkPunctuation: return std::string("punctuation ") + TScanner::PunctuationChar(token.IntValue);
-        case tkKeyword: return "keyword " + std::to_string(token.IntValue);
-        case tkString:
-            return "string " + std::string(token.Quotes.View().substr(0, 1)) + std::string(token.Text.View()) +
-                   std::string(token.Quotes.View().substr(1, 1));
-        case tkSymbol: return "symbol " + std::string(token.Text.View());
-        default: return "kind " + std::to_string(token.Kind);
+    switch (token.kind) {
+        case TokenKind::Identifier: return "identifier " + std::string(token.text.View());
+        case TokenKind::Number: return "number " + std::to_string(token.intValue);
+        case TokenKind::Punctuation: return std::string("punctuation ") + TScanner::PunctuationChar(token.intValue);
+        case TokenKind::Keyword: return "keyword " + std::to_string(token.intValue);
+        case TokenKind::String:
+            return "string " + std::string(token.quotes.View().substr(0, 1)) + std::string(token.text.View()) +
+                   std::string(token.quotes.View().substr(1, 1));
+        case TokenKind::Symbol: return "symbol " + std::string(token.text.View());
+        default: return "kind " + std::to_string(static_cast<int>(token.kind));
     }
 }
 
@@ -34,13 +36,13 @@ protected:
         return *scanner_;
     }
 
-    // Every token that GetToken with kind tkAny delivers, until it answers
+    // Every token that GetToken with kind TokenKind::Any delivers, until it answers
     // False.
     std::vector<std::string> AllTokens(const std::string& text) {
         TScanner& scanner = Open(text);
         std::vector<std::string> tokens;
         TToken token;
-        while (token.Kind = tkAny, scanner.GetToken(token)) tokens.push_back(Describe(token));
+        while (token.kind = TokenKind::Any, scanner.GetToken(token)) tokens.push_back(Describe(token));
         return tokens;
     }
 
@@ -49,7 +51,7 @@ protected:
         TScanner& scanner = Open(text);
         std::vector<std::string> tokens;
         TToken token;
-        while (token.Kind = tkAny, scanner.GetToken(token)) tokens.push_back(Describe(token) + At(token.Line, token.Column));
+        while (token.kind = TokenKind::Any, scanner.GetToken(token)) tokens.push_back(Describe(token) + At(token.line, token.column));
         return tokens;
     }
 
@@ -66,7 +68,7 @@ TEST_F(ScannerTest, ReadsEveryKindOfToken) {
         std::string text;
         std::vector<std::string> tokens;
         int status = 0;
-        TParseMessage errorCode = pmOk;
+        ParseMessage errorCode = ParseMessage::Ok;
     };
     const std::string longName(300, 'n');
     const std::vector<Case> cases = {
@@ -74,7 +76,7 @@ TEST_F(ScannerTest, ReadsEveryKindOfToken) {
         {"// one\n// two\nx", {"identifier x"}},
         {"<- arrow\r\n<-\rx", {"identifier x"}},
         {"/* stars **/x", {"identifier x"}},
-        {"/* open", {}, TScanner::kLexicalError, pmCommentNotClosed},
+        {"/* open", {}, TScanner::kLexicalError, ParseMessage::CommentNotClosed},
         {"a~b a\xC8" "b", {"identifier a", "identifier b", "identifier a", "identifier b"}},
         {"TYPE Type type attributes OBJECT", {"keyword 3", "keyword 3", "keyword 3", "keyword 1", "keyword 2"}},
         {"type1 types _a1", {"identifier type1", "identifier types", "identifier _a1"}},
@@ -85,11 +87,11 @@ TEST_F(ScannerTest, ReadsEveryKindOfToken) {
         {"$ x", {"punctuation $", "identifier x"}},
         {"0x123456789AB", {"number 1164413355"}},  // 0x456789AB
         {"2147483647", {"number 2147483647"}},
-        {"2147483648", {}, TScanner::kLexicalError, pmConstantOutOfRange},
+        {"2147483648", {}, TScanner::kLexicalError, ParseMessage::ConstantOutOfRange},
         {"=()!^}", {"punctuation =", "punctuation (", "punctuation )", "punctuation !", "punctuation ^",
                     "punctuation }"}},
         {"\"dq\" 'sq'", {"string \"dq\"", "string 'sq'"}},
-        {"\"open", {}, TScanner::kLexicalError, pmStringNotClosed},
+        {"\"open", {}, TScanner::kLexicalError, ParseMessage::StringNotClosed},
         {"a ` b", {"identifier a"}},  // the backquote starts no token and stays
     };
     for (const Case& c : cases) {
@@ -124,24 +126,24 @@ TEST_F(ScannerTest, DecodesEscapesInStrings) {
         TScanner& scanner = Open("\"" + c.written + "\" after");
         TToken token;
         ASSERT_TRUE(scanner.ReadString(token, "\"\""));
-        EXPECT_EQ(token.Kind, tkString);
-        EXPECT_EQ(token.Text.View(), c.decoded);
-        EXPECT_EQ(token.Quotes.View(), "\"\"");
+        EXPECT_EQ(token.kind, TokenKind::String);
+        EXPECT_EQ(token.text.View(), c.decoded);
+        EXPECT_EQ(token.quotes.View(), "\"\"");
         ASSERT_TRUE(scanner.ReadIdentifier(token)) << "reading goes on after the closing quote";
-        EXPECT_EQ(token.Text.View(), "after");
+        EXPECT_EQ(token.text.View(), "after");
     }
 }
 
 TEST_F(ScannerTest, StringsThatDoNotEndFail) {
     struct Case {
         std::string text;
-        TParseMessage errorCode;
+        ParseMessage errorCode;
     };
     const std::vector<Case> cases = {
-        {"\"abc", pmStringNotClosed},
-        {"\"abc\\", pmStringNotClosed},
-        {"\"abc\\x", pmStringNotClosed},
-        {"\"\\99999999999\" x", pmConstantOutOfRange},
+        {"\"abc", ParseMessage::StringNotClosed},
+        {"\"abc\\", ParseMessage::StringNotClosed},
+        {"\"abc\\x", ParseMessage::StringNotClosed},
+        {"\"\\99999999999\" x", ParseMessage::ConstantOutOfRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,7 +160,7 @@ TEST_F(ScannerTest, StringClosedByTheLastCharacterIsComplete) {
     TScanner& scanner = Open("\"abc\"");
     TToken token;
     ASSERT_TRUE(scanner.ReadString(token, "\"\""));
-    EXPECT_EQ(token.Text.View(), "abc");
+    EXPECT_EQ(token.text.View(), "abc");
     EXPECT_EQ(scanner.Status(), 0);
 }
 
@@ -175,13 +177,13 @@ TEST_F(ScannerTest, GetTokenGivesEveryTokenItsPosition) {
     };
     TToken token;
     for (const Expected& e : expected) {
-        token.Kind = tkAny;
+        token.kind = TokenKind::Any;
         ASSERT_TRUE(scanner.GetToken(token));
         EXPECT_EQ(Describe(token), e.token);
-        EXPECT_EQ(token.Line, e.line) << e.token;
-        EXPECT_EQ(token.Column, e.column) << e.token;
+        EXPECT_EQ(token.line, e.line) << e.token;
+        EXPECT_EQ(token.column, e.column) << e.token;
     }
-    token.Kind = tkAny;
+    token.kind = TokenKind::Any;
     EXPECT_FALSE(scanner.GetToken(token));
     EXPECT_NE(scanner.Reader().Status(), 0);
 }
@@ -200,16 +202,16 @@ TEST_F(ScannerTest, TokensSplitByTheEndOfTheBufferReadTheSame) {
         TToken token;
         ASSERT_TRUE(scanner.ReadIdentifier(token));
         EXPECT_EQ(Describe(token), "identifier Name");
-        EXPECT_EQ(token.Column, column);
+        EXPECT_EQ(token.column, column);
         ASSERT_TRUE(scanner.ReadPunct(token));
         EXPECT_EQ(Describe(token), "punctuation =");
-        EXPECT_EQ(token.Column, column + 5);
+        EXPECT_EQ(token.column, column + 5);
         ASSERT_TRUE(scanner.ReadString(token, "\"\""));
         EXPECT_EQ(Describe(token), "string \"a\"bA\"");
         ASSERT_TRUE(scanner.ReadIdentifier(token));
         EXPECT_EQ(Describe(token), "identifier x");
-        EXPECT_EQ(token.Line, 2u);
-        EXPECT_EQ(token.Column, 4u);
+        EXPECT_EQ(token.line, 2u);
+        EXPECT_EQ(token.column, 4u);
         EXPECT_FALSE(scanner.ReadPunct(token));
         EXPECT_NE(scanner.Reader().Status(), 0);
         EXPECT_EQ(scanner.Reader().Line(), 2u);
@@ -239,25 +241,25 @@ TEST_F(ScannerTest, KeywordReaderPushesBackOtherIdentifiers) {
     EXPECT_FALSE(scanner.ReadString(token, "\"\""));
     EXPECT_FALSE(scanner.ReadNumber(token));
     ASSERT_TRUE(scanner.ReadIdentifier(token));
-    EXPECT_EQ(token.Text.View(), "Name");
-    EXPECT_EQ(token.Line, 2u);
-    EXPECT_EQ(token.Column, 3u);
+    EXPECT_EQ(token.text.View(), "Name");
+    EXPECT_EQ(token.line, 2u);
+    EXPECT_EQ(token.column, 3u);
     ASSERT_TRUE(scanner.ReadPunct(token));
-    EXPECT_EQ(TScanner::PunctuationChar(token.IntValue), '=');
+    EXPECT_EQ(TScanner::PunctuationChar(token.intValue), '=');
 }
 
 TEST_F(ScannerTest, TokenStackHoldsThirtyTwoTokens) {
     TScanner& scanner = Open("");
     TToken token;
-    token.Kind = tkNumber;
+    token.kind = TokenKind::Number;
     for (int i = 0; i <= TScanner::kTokenStackSize; ++i) {
-        token.IntValue = i;
+        token.intValue = i;
         scanner.PushBackToken(token);
     }
     EXPECT_EQ(scanner.Status(), TScanner::kTokenOverflow);
     for (int i = TScanner::kTokenStackSize - 1; i >= 0; --i) {
         ASSERT_TRUE(scanner.GetToken(token));
-        EXPECT_EQ(token.IntValue, i);
+        EXPECT_EQ(token.intValue, i);
     }
     EXPECT_FALSE(scanner.GetToken(token));
 }
@@ -266,13 +268,13 @@ TEST_F(ScannerTest, SymbolsMatchWithoutLetterCaseOrLeaveTheInput) {
     TScanner& scanner = Open("AB ac");
     TToken token;
     SetTokenText(token, "ab");
-    token.Kind = tkSymbol;
+    token.kind = TokenKind::Symbol;
     ASSERT_TRUE(scanner.GetToken(token));
     EXPECT_EQ(Describe(token), "symbol ab");
-    EXPECT_EQ(token.Column, 1u);
+    EXPECT_EQ(token.column, 1u);
 
     EXPECT_FALSE(scanner.ReadSymbol(token, "ab"));
-    token.Kind = tkAny;
+    token.kind = TokenKind::Any;
     ASSERT_TRUE(scanner.GetToken(token));
     EXPECT_EQ(Describe(token), "identifier ac");
 }

@@ -9,6 +9,8 @@
 #include "tests/support/TempDir.h"
 #include "treetext/TextReader.h"
 
+using namespace vormel;
+
 namespace {
 
 struct Position {
@@ -93,17 +95,17 @@ TEST_F(TextReaderTest, CountersGoBeyondSixteenBitsAndAcrossBuffers) {
 }
 
 // A set of characters for TTextReader::TakeRun.
-TRunChars RunOf(std::string_view members) {
-    TRunChars::Table table{};
+RunChars RunOf(std::string_view members) {
+    RunChars::Table table{};
     for (const char c : members) table[static_cast<unsigned char>(c)] = true;
-    return TRunChars(table);
+    return RunChars(table);
 }
 
 TEST_F(TextReaderTest, TakingInPlaceCountsLikeGetChar) {
     // Random mixes of the in-place operations and GetChar take the text,
     // in buffers of several sizes; a reader that takes every character with
     // GetChar must be at the same place all the way.
-    const std::vector<TRunChars> runs = {RunOf(" \t\r\n"), RunOf("abcdxy"), RunOf("\n")};
+    const std::vector<RunChars> runs = {RunOf(" \t\r\n"), RunOf("abcdxy"), RunOf("\n")};
     const std::vector<std::string> texts = {
         "ab\r\n  cd\r\n\r\n\tab",
         "a\n\r\n  b\n\r\n\r\n",  // a CR that completes an LF CR pair, and an LF after it that ends a line

@@ -9,6 +9,8 @@
 #include "tests/support/TempDir.h"
 #include "treetext/TreeParser.h"
 
+using namespace vormel;
+
 namespace {
 
 // A tree in one line: type, attributes in parentheses, children in braces;
