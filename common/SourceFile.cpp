@@ -6,6 +6,8 @@
 
 #include "common/FatalError.h"
 
+namespace vormel {
+
 bool IsReadableRegularFile(const std::string& name) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(name, ignored) && std::ifstream(name, std::ios::binary).is_open();
@@ -17,3 +19,5 @@ void RefuseOutputOverSource(const std::string& source, const std::string& output
         throw FatalError(exitCode, "Fatal: output file " + output + " is the source file itself");
     }
 }
+
+}  // namespace vormel

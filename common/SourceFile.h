@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vormel {
+
 // Checks that keep a run from harming the files around it: the source is
 // read only when it is a regular file, and no output may be the source.
 
@@ -13,3 +15,5 @@ bool IsReadableRegularFile(const std::string& name);
 // source file itself", when Output names the source: the same path, or the
 // same file by device and inode (a hard or symbolic link).
 void RefuseOutputOverSource(const std::string& source, const std::string& output, int exitCode);
+
+}  // namespace vormel

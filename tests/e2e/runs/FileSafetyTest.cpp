@@ -11,6 +11,8 @@
 
 #include "tests/e2e/runs/Programs.h"
 
+using namespace vormel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "tools/mkpro/ProjectImage.h"
 
+namespace vormel {
+
 namespace {
 
 std::string OneEmptyPage() {
@@ -77,3 +79,5 @@ bool Exists(const std::string& fileName) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(fileName, ignored));
 }
+
+}  // namespace vormel

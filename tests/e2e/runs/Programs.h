@@ -6,6 +6,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
+namespace vormel {
+
 // What the end-to-end tables of this folder need to know of each program:
 // how its console lines look, a small valid source and the outputs it makes
 // of a source named after one base name.
@@ -37,3 +39,5 @@ const Program& Tarnic();
 const std::vector<const Program*>& BothPrograms();
 
 bool Exists(const std::string& fileName);
+
+}  // namespace vormel
