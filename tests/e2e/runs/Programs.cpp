@@ -48,7 +48,6 @@ const Program& Vormelc() {
         ".VRL",
         {".VRC", ".PP"},
         "type = \"P\"\r\n",
-        "object = (",
         254,
         "Vormel compiler. Version 0.00 alpha by Orlan [27-11-00]\r\n"
         "Copyright (c) 2000 Orlan. All rights reserved.\r\n\r\n",
@@ -62,7 +61,6 @@ const Program& Tarnic() {
         ".PRO",
         {".VRL"},
         OneEmptyPage(),
-        OneEmptyPage().substr(0, 10),
         255,
         "Tarnic convertor. Version 0.00 alpha by Orlan [28-11-00]\r\n"
         "Copyright (c) 2000 Orlan. All rights reserved.\r\n\r\n",

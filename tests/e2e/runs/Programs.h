@@ -16,7 +16,6 @@ struct Program {
     std::string sourceExtension;  // ".VRL", ".PRO"
     std::vector<std::string> outputExtensions;  // ".VRC" and ".PP", or ".VRL"
     std::string validSource;  // a source that runs to "All done."
-    std::string invalidSource;  // a source that ends with the reader's fatal line
     int readerExitCode;  // the exit code of the reader's fatal errors
     std::string banner;
 
