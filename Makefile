@@ -1,9 +1,14 @@
-# Wraps CMake and CTest. `make run` shows the tool chain on the bundled
-# example; `make test` builds and runs every test.
+# Wraps CMake and CTest. `make` builds the programs, `make run` shows the
+# tool chain on the bundled example, `make test` builds and runs every test,
+# `make install PREFIX=...` installs the programs and their man pages.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+# What `make` builds: the two programs and the sample project generator.
+# GoogleTest is needed only for the tests.
+PROGRAM_TARGETS = tarnic vormelc mkpro
 
-.PHONY: all build configure run test bench clean
+.PHONY: all build configure run test install bench clean
 
 all: build
 
@@ -11,24 +16,32 @@ configure:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS)
 
-test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The bundled example, all the way: its description becomes COUNTER.PRO,
 # tarnic converts that into COUNTER.VRL, vormelc compiles the .VRL into
 # COUNTER.PP, and where fpc is installed the Pascal program is built and run.
+# The build itself is silent unless it fails.
 EXAMPLE_DIR = $(BUILD_DIR)/example
 PROGRAMS = $(abspath $(BUILD_DIR))
+VRL_HEAD_LINES = 30
 
-run: build
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS) > $(BUILD_DIR)/build.log 2>&1 \
+	  || { cat $(BUILD_DIR)/build.log; exit 1; }
 	@mkdir -p $(EXAMPLE_DIR)
 	@$(PROGRAMS)/mkpro examples/counter.mkpro $(EXAMPLE_DIR)/COUNTER.PRO
 	@echo "=== tarnic COUNTER.PRO"
 	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/tarnic COUNTER.PRO
-	@echo "=== COUNTER.VRL"
-	@cat $(EXAMPLE_DIR)/COUNTER.VRL
+	@echo "=== COUNTER.VRL, the first $(VRL_HEAD_LINES) of its $$(wc -l < $(EXAMPLE_DIR)/COUNTER.VRL) lines"
+	@head -n $(VRL_HEAD_LINES) $(EXAMPLE_DIR)/COUNTER.VRL
 	@echo "=== vormelc COUNTER.VRL"
 	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/vormelc COUNTER.VRL
 	@echo "=== COUNTER.PP"
@@ -47,8 +60,10 @@ run: build
 bench:
 	@python3 bench/run_bench.py
 
+# Every build folder that these targets make (build-bench is the
+# benchmark's), and the sanitizer build of .ci/run.
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) build-bench build-sanitize
 
 # The fuzzers (tests/fuzz), built with clang and the sanitizers in their own
 # directory, each run for FUZZ_SECONDS; fails when one finds something.
