@@ -11,6 +11,8 @@
 
 #include "tests/e2e/runs/Programs.h"
 
+using namespace vormel;
+
 namespace {
 
 // Dates and remarks do not differ between the runs compared here.

@@ -12,6 +12,8 @@
 #include "common/Remarks.h"
 #include "tests/e2e/runs/Programs.h"
 
+using namespace vormel;
+
 namespace {
 
 const std::filesystem::path kExample =
