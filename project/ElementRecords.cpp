@@ -26,7 +26,7 @@ std::string_view BlockType(RecordCode code) {
 bool TProjectReader::ReadElement(TDataObject& page) {
     BeginRecord("element");
     // A failed read gives 0, which is no element code.
-    const auto code = static_cast<RecordCode>(ReadByte());
+    const auto code = static_cast<RecordCode>(bytes_.ReadByte());
     switch (code) {
         case RecordCode::EndOfPage: return false;
         case RecordCode::Block:
@@ -73,7 +73,7 @@ void TProjectReader::ReadEntryExit(TDataObject& page) {
     ReadLongField(*element, kTagAttribute);
     ReadWordField(*element, kTopAttribute);
     ReadWordField(*element, kLeftAttribute);
-    const auto kind = static_cast<std::uint8_t>(ReadByte());
+    const auto kind = static_cast<std::uint8_t>(bytes_.ReadByte());
     if (kind == kEntryKind) {
         element->SetType(kEntryType);
     } else if (kind == kExitKind) {
@@ -124,14 +124,14 @@ void TProjectReader::ReadConnector(TDataObject& page) {
     ReadLongField(*element, kTopEndAttribute);
     std::int32_t knees = 0;
     bool separatorTailClear = true;
-    while (ReadByte() == 0 && separatorTailClear) {
+    while (bytes_.ReadByte() == 0 && separatorTailClear) {
         char rest[kSeparatorRest];
-        Read(rest, kSeparatorRest);
+        bytes_.Read(rest, kSeparatorRest);
         separatorTailClear = rest[1] == 0 && rest[2] == 0;
         ReadKnee(*element, knees);
         ++knees;
     }
-    Seek(Position() - 1);
+    bytes_.Seek(bytes_.Position() - 1);
     element->AddAttribute(kKneesAttribute, NumberText(knees).View());
     page.AddChild(std::move(element));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/DateTimeText.h"
 #include "common/FatalError.h"
@@ -23,13 +24,13 @@ std::uint8_t Unsigned(char byte) { return static_cast<std::uint8_t>(byte); }
 
 }  // namespace
 
-TProjectReader::TProjectReader(const std::string& fileName)
-    : BufferedFileReader(fileName, kBufferSize),
+TProjectReader::TProjectReader(const std::string& fileName) : TProjectReader(ReadInputFile(fileName)) {}
+
+TProjectReader::TProjectReader(InputBytes source)
+    : source_(std::move(source)),
+      bytes_(source_.bytes, source_.status),
       root_(std::make_unique<TDataObject>()),
       recordName_("header") {}
-
-// The tree goes first (root_ is a member), then the base closes the file.
-TProjectReader::~TProjectReader() = default;
 
 void TProjectReader::ReadProject() {
     recordPos_ = CurrentPosition();
@@ -59,12 +60,12 @@ void TProjectReader::ReadPageEntry(TDataObject& page) {
     // shows the previous field's offset. A length byte above 49 takes the
     // 49 characters the block holds.
     std::array<char, 1 + kPageNameRoom> nameBlock;
-    Read(nameBlock.data(), nameBlock.size());
+    bytes_.Read(nameBlock.data(), nameBlock.size());
     const std::size_t nameLength = std::min<std::size_t>(Unsigned(nameBlock[0]), kPageNameRoom);
     page.AddAttribute(kNameAttribute, std::string_view(nameBlock.data() + 1, nameLength));
     CheckStatus();
     std::array<char, kDirectoryFillerSize> filler;
-    Read(filler.data(), filler.size());
+    bytes_.Read(filler.data(), filler.size());
     ReadByteField(page, kVisibleAttribute);
 }
 
@@ -79,7 +80,7 @@ void TProjectReader::ReadPage(TDataObject& page) {
 void TProjectReader::ExpectMarker(std::string_view marker) {
     MarkField();
     bool same = true;
-    for (char expected : marker) same = ReadByte() == expected && same;
+    for (char expected : marker) same = bytes_.ReadByte() == expected && same;
     CheckStatus();
     if (!same) Fatal();
 }
@@ -87,29 +88,29 @@ void TProjectReader::ExpectMarker(std::string_view marker) {
 void TProjectReader::ReadStringField(TDataObject& obj, std::string_view name) {
     MarkField();
     std::array<char, 255> text;
-    const std::size_t length = Unsigned(ReadByte());
-    Read(text.data(), length);
+    const std::size_t length = Unsigned(bytes_.ReadByte());
+    bytes_.Read(text.data(), length);
     obj.AddAttribute(name, std::string_view(text.data(), length));
     CheckStatus();
 }
 
 void TProjectReader::ReadCharField(TDataObject& obj, std::string_view name) {
     MarkField();
-    const char character = ReadByte();
+    const char character = bytes_.ReadByte();
     obj.AddAttribute(name, std::string_view(&character, 1));
     CheckStatus();
 }
 
 void TProjectReader::ReadByteField(TDataObject& obj, std::string_view name) {
     MarkField();
-    obj.AddAttribute(name, NumberText(Unsigned(ReadByte())).View());
+    obj.AddAttribute(name, NumberText(Unsigned(bytes_.ReadByte())).View());
     CheckStatus();
 }
 
 std::uint16_t TProjectReader::ReadWordField(TDataObject& obj, std::string_view name) {
     MarkField();
     std::array<char, 2> bytes;
-    Read(bytes.data(), bytes.size());
+    bytes_.Read(bytes.data(), bytes.size());
     const auto value = static_cast<std::uint16_t>(Unsigned(bytes[0]) | Unsigned(bytes[1]) << 8);
     obj.AddAttribute(name, NumberText(value).View());
     CheckStatus();
@@ -119,7 +120,7 @@ std::uint16_t TProjectReader::ReadWordField(TDataObject& obj, std::string_view n
 std::int32_t TProjectReader::ReadLongField(TDataObject& obj, std::string_view name) {
     MarkField();
     std::array<char, 4> bytes;
-    Read(bytes.data(), bytes.size());
+    bytes_.Read(bytes.data(), bytes.size());
     const std::uint32_t bits = std::uint32_t{Unsigned(bytes[0])} | std::uint32_t{Unsigned(bytes[1])} << 8 |
                                std::uint32_t{Unsigned(bytes[2])} << 16 |
                                std::uint32_t{Unsigned(bytes[3])} << 24;
@@ -134,7 +135,7 @@ std::int32_t TProjectReader::ReadLongField(TDataObject& obj, std::string_view na
 void TProjectReader::ReadDateField(TDataObject& obj, std::string_view name) {
     MarkField();
     std::array<char, kDateFieldSize> bytes;
-    Read(bytes.data(), bytes.size());
+    bytes_.Read(bytes.data(), bytes.size());
     obj.AddAttribute(name, DateTimeStr(kDateFormat));
     CheckStatus();
 }
@@ -148,11 +149,11 @@ void TProjectReader::MarkField() { fieldPos_ = CurrentPosition(); }
 
 // Offsets are shown as 32-bit numbers; -1 (a failed stream) as FFFFFFFF.
 std::int32_t TProjectReader::CurrentPosition() const {
-    return static_cast<std::int32_t>(Position());
+    return static_cast<std::int32_t>(bytes_.Position());
 }
 
 void TProjectReader::CheckStatus() const {
-    if (Status() != 0) Fatal();
+    if (bytes_.Status() != 0) Fatal();
 }
 
 void TProjectReader::Fatal() const {

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/BufferedFileReader.h"
+#include "common/ByteReader.h"
+#include "common/InputBytes.h"
 #include "project/RecordCodes.h"
 #include "tree/DataObject.h"
 
@@ -20,15 +21,18 @@ namespace vormel {
 // "Fatal: wrong file format at offset 0x<FieldPos> (<RecordName>, starts at
 // 0x<RecordPos>)". A file that cannot be opened is reported by the first
 // field read, at offset FFFFFFFF.
-class TProjectReader : public BufferedFileReader {
+class TProjectReader {
 public:
-    static constexpr std::size_t kBufferSize = 4096;
     static constexpr int kFatalExitCode = 255;
 
-    // Opens the file; a failure shows up at the first read.
+    // Reads the whole file; a file that cannot be read shows up at the first
+    // field.
     explicit TProjectReader(const std::string& fileName);
-    // Releases the tree, then closes the file.
-    ~TProjectReader();
+    // Reads Source, a project file's bytes; a non-zero status of Source
+    // shows up at the first field.
+    explicit TProjectReader(InputBytes source);
+    TProjectReader(const TProjectReader&) = delete;
+    TProjectReader& operator=(const TProjectReader&) = delete;
 
     // Reads everything up to and including the marker "E"; nothing after it.
     void ReadProject();
@@ -75,6 +79,8 @@ private:
     void CheckStatus() const;
     [[noreturn]] void Fatal() const;
 
+    InputBytes source_;
+    ByteReader bytes_;  // reads source_
     std::unique_ptr<TDataObject> root_;
     std::string_view recordName_;  // always one of the fixed record names
     std::int32_t fieldPos_ = 0;

@@ -1,6 +1,7 @@
 #include "treetext/Scanner.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "common/TextUtils.h"
 
@@ -78,7 +79,7 @@ constexpr std::array<std::uint8_t, 256> kPunctuationIndex = [] {
 
 using TText = BoundedText<TToken::kMaxTextLength>;
 
-// In-place lanes: a token that lies in the reader's buffer together with the
+// In-place lanes: a token that lies in the input together with the
 // character after it is read straight from there. They answer False, with
 // nothing taken, for any other input, which then takes the general way.
 
@@ -117,8 +118,8 @@ constexpr std::int64_t kMaxDecimal = 2147483647;
 
 }  // namespace
 
-TScanner::TScanner(const std::string& fileName)
-    : reader_(fileName), status_(reader_.Status()), fileName_(fileName) {}
+TScanner::TScanner(std::string fileName, std::string_view bytes, int inputStatus)
+    : reader_(bytes, inputStatus), status_(reader_.Status()), fileName_(std::move(fileName)) {}
 
 void TScanner::SetPosition(TToken& token, TPosition position) {
     token.line = position.line;
@@ -173,7 +174,7 @@ TScanner::TPosition TScanner::SkipSpace() {
             return NextColumn();
         }
         if (!reader_.TakeRun(kBlankChars).empty()) continue;
-        // Characters pushed back, the end of the buffer, or a comment.
+        // Characters pushed back, the end of the input, or a comment.
         if (!Take(c)) return Here();
         if (kBlankChars.Contains(c)) continue;
         if (StartsComment(c)) {
@@ -251,7 +252,7 @@ void TScanner::TakeAndPutBack() {
 inline void TScanner::ReadChars(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text) {
     if (!Ok()) return;
     text.Append(reader_.TakeRun(set));
-    // A character in the buffer that ends the run stays there.
+    // A character in the input that ends the run stays there.
     if (reader_.Ahead().empty()) ReadCharsOneByOne(set, text);
 }
 

@@ -24,10 +24,9 @@ namespace vormel {
 // is normally the token's first character) only when it succeeds. ReadString
 // and ReadHexNumber set none: GetToken gives their tokens a position.
 //
-// The readers look at the characters in the reader's buffer in place where
-// they can, and leave the one that ends a token there instead of taking it
-// and putting it back: the input, the positions and the statuses come out
-// the same.
+// The readers look at the characters of the input in place where they can,
+// and leave the one that ends a token there instead of taking it and putting
+// it back: the input, the positions and the statuses come out the same.
 class TScanner {
 public:
     static constexpr int kLexicalError = -21;
@@ -42,9 +41,10 @@ public:
     // The punctuation characters; ReadPunct delivers the 1-based index.
     static constexpr std::string_view kPunctuationChars = "!\"#$%&'()*+,-./:;<=>?@[\\]^{|}~";
 
-    // Opens the file. When it cannot be opened, Status is non-zero and every
-    // reader answers False.
-    explicit TScanner(const std::string& fileName);
+    // Scans Bytes, which must outlive the scanner; FileName names them in
+    // the parser's messages. A non-zero InputStatus (the file could not be
+    // read) becomes Status, and every reader answers False.
+    TScanner(std::string fileName, std::string_view bytes, int inputStatus = 0);
     TScanner(const TScanner&) = delete;
     TScanner& operator=(const TScanner&) = delete;
 
@@ -120,7 +120,7 @@ private:
     // none before the token is taken in place, inline. False when a status
     // is non-zero, so that nothing can be read.
     bool SkipToToken(TPosition& start);
-    // The position of the next character in the reader's buffer, which is
+    // The position of the next character of the input, which is
     // no line end, as if it were taken.
     TPosition NextColumn() const { return {reader_.Line(), reader_.Column() + 1}; }
     // Opener ('/' or '<') was just taken: skips the comment it begins, or
@@ -134,7 +134,7 @@ private:
     // Appends the characters of Set that come next (beyond 255 they are
     // dropped); the first other one is left to be read again.
     void ReadChars(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text);
-    // ReadChars from the push-back stack or across the end of the buffer.
+    // ReadChars from the push-back stack or at the end of the input.
     void ReadCharsOneByOne(const RunChars& set, BoundedText<TToken::kMaxTextLength>& text);
     // Takes the characters of Text (case ignored); on a mismatch what was
     // taken is put back, the matched part as Text writes it.

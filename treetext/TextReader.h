@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/BufferedFileReader.h"
+#include "common/ByteReader.h"
 
 namespace vormel {
 
@@ -59,26 +59,33 @@ inline const char* SkipSpaces(const char* next, const char* end) {
     return next;
 }
 
-// The character source of the object tree text reader: reads a file byte by
-// byte, counts lines and columns, and takes back up to 32 characters.
+// The character source of the object tree text reader: takes the bytes of
+// the whole input from memory one by one, counts lines and columns, and
+// takes back up to 32 characters.
 //
 // CR LF, LF CR, a lone CR and a lone LF each end one line. The column counts
-// every character taken from the file, line ends included: the first
+// every character taken from the input, line ends included: the first
 // character of a line after a lone CR or LF has column 1, the first one
 // after a CR LF or LF CR pair column 2 (the pair's second character is
 // column 1). Characters taken from the push-back stack count nothing, so
-// Line and Column always describe the furthest character taken from the file.
-class TTextReader : public BufferedFileReader {
+// Line and Column always describe the furthest character taken from the
+// input. Every way of taking bytes counts them: the input is never reached
+// around the counting.
+class TTextReader {
 public:
-    static constexpr std::size_t kBufferSize = 4096;
     static constexpr int kPushBackLimit = 32;
     static constexpr int kPushBackOverflow = -20;
 
-    // Opens the file; when it cannot be opened the status is non-zero.
-    explicit TTextReader(const std::string& fileName, std::size_t bufferSize = kBufferSize);
+    // Reads Bytes, which must outlive the reader. A non-zero Status (the
+    // input could not be had) makes the reader deliver code 0 at once.
+    explicit TTextReader(std::string_view bytes, int status = 0) : input_(bytes, status) {}
 
-    // The last character pushed back, or the next one of the file. Once the
-    // status is non-zero the file delivers only code 0 and nothing is
+    // 0 while all is well; non-zero from the end of the input on, or after
+    // a push-back overflow, or from the start when the input was missing.
+    int Status() const { return input_.Status(); }
+
+    // The last character pushed back, or the next one of the input. Once the
+    // status is non-zero the input delivers only code 0 and nothing is
     // counted any more; characters already pushed back still come.
     char GetChar() {
         char c;
@@ -92,24 +99,22 @@ public:
             c = pushBuf_[--pushCount_];
             return Status() == 0;
         }
-        c = ReadByte();
-        // A failed stream delivers only code 0, so any other byte is good.
+        c = input_.ReadByte();
+        // A failed input delivers only code 0, so any other byte is good.
         if (c == 0 && Status() != 0) return false;
         ++column_;
         if (c == '\r' || c == '\n') CountLineEnd(c);
         return true;
     }
 
-    // The bytes of the file that come next, as far as the buffer holds them,
-    // for looking at in place; nothing is taken. Empty while characters are
-    // pushed back (they come first), at the end of the buffer and once the
-    // status is non-zero.
-    std::string_view Ahead() const { return pushCount_ > 0 ? std::string_view() : Unread(); }
+    // The bytes of the input that come next, for looking at in place;
+    // nothing is taken. Empty while characters are pushed back (they come
+    // first), at the end of the input and once the status is non-zero.
+    std::string_view Ahead() const { return pushCount_ > 0 ? std::string_view() : input_.Unread(); }
 
     // Takes the characters of Chars that begin Ahead and counts them: GetChar
-    // for each of them, only faster. It stops early where the buffer ends,
-    // and takes nothing while characters are pushed back, so its caller goes
-    // on with GetChar.
+    // for each of them, only faster. It takes nothing while characters are
+    // pushed back, so its caller goes on with GetChar.
     std::string_view TakeRun(const RunChars& chars) {
         const std::string_view ahead = Ahead();
         const char* const begin = ahead.data();
@@ -125,13 +130,13 @@ public:
         }
         column_ += static_cast<std::uint32_t>(next - counted);
         const auto length = static_cast<std::size_t>(next - begin);
-        Skip(length);
+        input_.Skip(length);
         return {begin, length};
     }
 
     // Takes the first Count bytes of Ahead, none of them a line end.
     void TakePlain(std::size_t count) {
-        Skip(count);
+        input_.Skip(count);
         column_ += static_cast<std::uint32_t>(count);
     }
 
@@ -151,7 +156,7 @@ public:
         const std::string_view ahead = Ahead();
         if (ahead.size() < 2 || ahead[0] != '\r' || ahead[1] != '\n') return false;
         if (column_ == 0 && unpairedLineEnd_ == '\n') return false;
-        Skip(2);
+        input_.Skip(2);
         ++line_;
         column_ = 1;
         unpairedLineEnd_ = 0;
@@ -162,7 +167,7 @@ public:
     // 33rd is lost and sets the status to kPushBackOverflow.
     void UngetChar(char c) {
         if (pushCount_ >= kPushBackLimit) {
-            Fail(kPushBackOverflow);
+            input_.Fail(kPushBackOverflow);
             return;
         }
         pushBuf_[pushCount_++] = c;
@@ -184,6 +189,7 @@ private:
         unpairedLineEnd_ = c;
     }
 
+    ByteReader input_;
     int pushCount_ = 0;
     char pushBuf_[kPushBackLimit] = {};
     // The CR or LF that ended the latest line on its own; code 0 at the

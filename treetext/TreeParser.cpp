@@ -1,6 +1,32 @@
 #include "treetext/TreeParser.h"
 
+#include <utility>
+
 #include "common/FatalError.h"
+
+// The grammar of object tree text. Names in capitals are keywords (ASCII
+// letter case ignored), quoted items punctuation, STRING a double-quoted
+// string and NAME an identifier (a keyword serves as one here):
+//
+//   file       -> body EOF
+//   body       -> [typeclause] [attrclause] {objclause}
+//   typeclause -> TYPE '=' STRING
+//   attrclause -> ATTRIBUTES '=' '(' {attribute} ')'
+//   attribute  -> NAME '=' STRING
+//   objclause  -> OBJECT '=' '(' body ')'
+//
+// Blanks and comments may stand between any two tokens. For example:
+//
+//   type = "Page"
+//   attributes = (
+//     Name = "Main"
+//   )
+//   object = (
+//     type = "Entry"
+//   )
+//
+// Object clauses nest without recursion: Parse loops over the clause
+// starts and ends, keeping the open objects on a stack.
 
 namespace vormel {
 
@@ -10,9 +36,14 @@ constexpr std::string_view kDoubleQuotes = "\"\"";
 
 }  // namespace
 
-TTreeParser::TTreeParser(const std::string& fileName)
-    : scanner_(fileName), root_(std::make_unique<TDataObject>()) {}
+TTreeParser::TTreeParser(const std::string& fileName) : TTreeParser(fileName, ReadInputFile(fileName)) {}
 
+TTreeParser::TTreeParser(std::string fileName, InputBytes source)
+    : source_(std::move(source)),
+      scanner_(std::move(fileName), source_.bytes, source_.status),
+      root_(std::make_unique<TDataObject>()) {}
+
+/* file -> body EOF ; body -> [typeclause] [attrclause] {objclause} */
 void TTreeParser::Parse() {
     if (scanner_.Status() != 0) Fatal(ParseMessage::FileNotFound);
     ParseBodyHead();
@@ -29,11 +60,13 @@ void TTreeParser::Parse() {
     lineCount_ = scanner_.Reader().Line();
 }
 
+/* [typeclause] [attrclause], the head of a body */
 void TTreeParser::ParseBodyHead() {
     ParseType();
     ParseAttributes();
 }
 
+/* typeclause -> TYPE '=' STRING */
 void TTreeParser::ParseType() {
     if (!ReadClauseKeyword(TScanner::kwType)) return;
     Require('=', ParseMessage::EqualExpected);
@@ -41,6 +74,7 @@ void TTreeParser::ParseType() {
     Current().SetType(token_.text.View());
 }
 
+/* attrclause -> ATTRIBUTES '=' '(' {attribute} ')' */
 void TTreeParser::ParseAttributes() {
     if (!ReadClauseKeyword(TScanner::kwAttributes)) return;
     Require('=', ParseMessage::EqualExpected);
@@ -50,6 +84,7 @@ void TTreeParser::ParseAttributes() {
     Require(')', ParseMessage::CloseParenExpected);
 }
 
+/* attribute -> NAME '=' STRING */
 bool TTreeParser::ParseAttribute() {
     // Keywords are identifiers here: attributes may be named type, object
     // or attributes.
@@ -61,6 +96,7 @@ bool TTreeParser::ParseAttribute() {
     return true;
 }
 
+/* objclause -> OBJECT '=' '(' ... */
 bool TTreeParser::ParseObjectStart() {
     if (!ReadClauseKeyword(TScanner::kwObject)) return false;
     Require('=', ParseMessage::EqualExpected);
@@ -69,6 +105,7 @@ bool TTreeParser::ParseObjectStart() {
     return true;
 }
 
+/* objclause -> ... body ')' */
 void TTreeParser::FinishObject() {
     std::unique_ptr<TDataObject> finished = std::move(open_.back());
     open_.pop_back();
@@ -76,6 +113,7 @@ void TTreeParser::FinishObject() {
     Require(')', ParseMessage::CloseParenExpected);
 }
 
+/* EOF: no token left, and the input read to its end */
 bool TTreeParser::AtEnd() {
     token_.kind = TokenKind::Any;
     if (scanner_.GetToken(token_)) return false;

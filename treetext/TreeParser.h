@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/InputBytes.h"
 #include "tree/DataObject.h"
 #include "treetext/ParseMessages.h"
 #include "treetext/Scanner.h"
@@ -24,8 +25,10 @@ class TTreeParser {
 public:
     static constexpr int kFatalExitCode = 254;
 
-    // Opens the source; a file that cannot be opened is reported by Parse.
+    // Reads the whole file; one that cannot be read is reported by Parse.
     explicit TTreeParser(const std::string& fileName);
+    // Parses Source; FileName names it in fatal lines.
+    TTreeParser(std::string fileName, InputBytes source);
     TTreeParser(const TTreeParser&) = delete;
     TTreeParser& operator=(const TTreeParser&) = delete;
 
@@ -43,14 +46,15 @@ private:
     TDataObject& Current() const { return open_.empty() ? *root_ : *open_.back(); }
 
     // The type clause and the attributes clause, each optional, of the
-    // current object's body.
+    // current object's body; its object clauses are read by Parse.
     void ParseBodyHead();
     void ParseType();
     void ParseAttributes();
     bool ParseAttribute();
     // "object", "=" and "(": opens a new current object.
     bool ParseObjectStart();
-    // Attaches the finished current object to its parent; ")" must follow.
+    // The end of an object clause: attaches the finished current object to
+    // its parent; ")" must follow.
     void FinishObject();
     // True when no token is left and the input has been read to its end.
     bool AtEnd();
@@ -63,6 +67,7 @@ private:
     void RequireString();
     [[noreturn]] void Fatal(ParseMessage message) const;
 
+    InputBytes source_;  // the scanner reads it in place
     TScanner scanner_;
     std::unique_ptr<TDataObject> root_;
     // The objects opened by object clauses and not yet finished, innermost

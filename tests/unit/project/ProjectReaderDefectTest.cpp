@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Fatal: wrong file format at offset 0x5D (entry, starts at 0x4E)"}));
 
 TEST_F(ProjectReaderTest, FileThatCannotBeOpenedIsReportedByTheFirstField) {
-    for (const std::string& name : {directory_.File("MISSING.PRO"), directory_.Path().string()}) {
+    TempDir directory;
+    for (const std::string& name : {directory.File("MISSING.PRO"), directory.Path().string()}) {
         SCOPED_TRACE(name);
         TProjectReader reader(name);
-        EXPECT_EQ(reader.Position(), -1);
         try {
             reader.ReadProject();
             ADD_FAILURE() << "no fatal error";
@@ -154,8 +154,8 @@ TEST_F(ProjectReaderTest, FileThatCannotBeOpenedIsReportedByTheFirstField) {
 // The object tree holds at most 16,380 entries in one list; the reader sets
 // no bound of its own and reads on until the tree refuses.
 TEST_F(ProjectReaderTest, ListsBeyondTheTreeLimitEndWithRunTimeError214) {
-    const auto expectRunTimeError214 = [this](const std::string& bytes) {
-        TProjectReader reader(WriteProject(bytes));
+    const auto expectRunTimeError214 = [](const std::string& bytes) {
+        TProjectReader reader(InputBytes{bytes});
         try {
             reader.ReadProject();
             ADD_FAILURE() << "no run-time error";

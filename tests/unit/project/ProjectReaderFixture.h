@@ -48,7 +48,7 @@ inline std::vector<std::string> AttributeTexts(const TDataObject& object) {
     return texts;
 }
 
-// Reads project files written into a temporary directory, at a pinned time.
+// Reads project files from memory, at a pinned time.
 class ProjectReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,22 +56,16 @@ protected:
     }
     void TearDown() override { SetClock({}); }
 
-    std::string WriteProject(const std::string& bytes) {
-        const std::string name = directory_.File("TEST.PRO");
-        WriteFileBytes(name, bytes);
-        return name;
-    }
-
     // The reader after it has read the whole file; it keeps the tree.
     std::unique_ptr<TProjectReader> Read(const std::string& bytes) {
-        auto reader = std::make_unique<TProjectReader>(WriteProject(bytes));
+        auto reader = std::make_unique<TProjectReader>(InputBytes{bytes});
         reader->ReadProject();
         return reader;
     }
 
     // The line that reading the file ends with; empty when it ends well.
     std::string FatalLine(const std::string& bytes) {
-        TProjectReader reader(WriteProject(bytes));
+        TProjectReader reader(InputBytes{bytes});
         try {
             reader.ReadProject();
         } catch (const FatalError& error) {
@@ -87,8 +81,6 @@ protected:
         EXPECT_EQ(reader->Root()->ChildCount(), 1);
         return reader;
     }
-
-    TempDir directory_;
 };
 
 }  // namespace vormel

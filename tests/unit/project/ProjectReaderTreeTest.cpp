@@ -275,7 +275,8 @@ TEST_F(ProjectReaderTest, KneeListOfAConnectorThatEndsABufferfulIsReadAcrossIt) 
 }
 
 TEST_F(ProjectReaderTest, LongFileNamesAreOpenedWhole) {
-    const std::string name = directory_.File(std::string(150, 'n') + ".PRO");
+    TempDir directory;
+    const std::string name = directory.File(std::string(150, 'n') + ".PRO");
     WriteFileBytes(name, OnePageProject({}));
     TProjectReader reader(name);
     reader.ReadProject();

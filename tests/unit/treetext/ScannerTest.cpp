@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "treetext/Scanner.h"
-#include "tests/support/TempDir.h"
 
 using namespace vormel;
 
@@ -30,9 +29,9 @@ std::string Describe(const TToken& token) {
 class ScannerTest : public ::testing::Test {
 protected:
     TScanner& Open(const std::string& text) {
-        const std::string name = dir_.File("source.vrl");
-        WriteFileBytes(name, text);
-        scanner_ = std::make_unique<TScanner>(name);
+        scanner_.reset();  // it reads text_ in place
+        text_ = text;
+        scanner_ = std::make_unique<TScanner>("source.vrl", text_);
         return *scanner_;
     }
 
@@ -59,7 +58,7 @@ protected:
         return " at " + std::to_string(line) + "," + std::to_string(column);
     }
 
-    TempDir dir_;
+    std::string text_;
     std::unique_ptr<TScanner> scanner_;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/InputBytes.h"
 #include "tests/support/TempDir.h"
 #include "treetext/TextReader.h"
 
@@ -25,17 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Position& position) {
 
 Position Here(const TTextReader& reader) { return {reader.Line(), reader.Column()}; }
 
-// A file holding Text, removed with the fixture.
-class TextReaderTest : public ::testing::Test {
-protected:
-    std::string FileWith(const std::string& text) {
-        const std::string name = dir_.File("source.vrl");
-        WriteFileBytes(name, text);
-        return name;
-    }
-
-    TempDir dir_;
-};
+class TextReaderTest : public ::testing::Test {};
 
 TEST_F(TextReaderTest, CountsEveryKindOfLineEnd) {
     struct Case {
@@ -56,7 +47,7 @@ TEST_F(TextReaderTest, CountsEveryKindOfLineEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TTextReader reader(FileWith(c.text));
+        TTextReader reader(c.text);
         std::vector<Position> positions;
         for (std::size_t i = 0; i < c.text.size(); ++i) {
             EXPECT_EQ(reader.GetChar(), c.text[i]);
@@ -74,20 +65,22 @@ TEST_F(TextReaderTest, CountsEveryKindOfLineEnd) {
 }
 
 TEST_F(TextReaderTest, EmptyAndMissingFilesDeliverCodeZeroAtOnce) {
-    for (const std::string& name : {FileWith(""), dir_.File("missing.vrl")}) {
+    TempDir dir;
+    for (const std::string& name : {std::string(), dir.File("missing.vrl")}) {
         SCOPED_TRACE(name);
-        TTextReader reader(name);
+        const InputBytes input = name.empty() ? InputBytes{} : ReadInputFile(name);
+        TTextReader reader(input.bytes, input.status);
         EXPECT_EQ(reader.GetChar(), '\0');
         EXPECT_NE(reader.Status(), 0);
         EXPECT_EQ(Here(reader), (Position{1, 0}));
     }
 }
 
-TEST_F(TextReaderTest, CountersGoBeyondSixteenBitsAndAcrossBuffers) {
+TEST_F(TextReaderTest, CountersGoBeyondSixteenBits) {
     std::string text;
     for (int i = 0; i < 100000; ++i) text += "x\r\n";
     text += std::string(40000, 'y');
-    TTextReader reader(FileWith(text));
+    TTextReader reader(text);
     std::size_t taken = 0;
     while (reader.GetChar(), reader.Status() == 0) ++taken;
     EXPECT_EQ(taken, text.size());
@@ -102,9 +95,10 @@ RunChars RunOf(std::string_view members) {
 }
 
 TEST_F(TextReaderTest, TakingInPlaceCountsLikeGetChar) {
-    // Random mixes of the in-place operations and GetChar take the text,
-    // in buffers of several sizes; a reader that takes every character with
-    // GetChar must be at the same place all the way.
+    // Random mixes of the in-place operations and GetChar take the text and
+    // every shorter piece of it, so that each operation meets the end of the
+    // input at every place; a reader that takes every character with GetChar
+    // must be at the same place all the way.
     const std::vector<RunChars> runs = {RunOf(" \t\r\n"), RunOf("abcdxy"), RunOf("\n")};
     const std::vector<std::string> texts = {
         "ab\r\n  cd\r\n\r\n\tab",
@@ -113,13 +107,13 @@ TEST_F(TextReaderTest, TakingInPlaceCountsLikeGetChar) {
         "x\r\n" + std::string(21, ' ') + "y" + std::string(9, ' ') + "\r\n\n",
     };
     std::mt19937 random(4096);
-    for (const std::string& text : texts) {
-        for (const std::size_t bufferSize : {1, 2, 3, 5, 4096}) {
+    for (const std::string& whole : texts) {
+        for (std::size_t length = 0; length <= whole.size(); ++length) {
+            const std::string text = whole.substr(0, length);
             for (int round = 0; round < 20; ++round) {
-                SCOPED_TRACE(::testing::Message() << text << " in buffers of " << bufferSize);
-                const std::string name = FileWith(text);
-                TTextReader inPlace(name, bufferSize);
-                TTextReader byChar(name);
+                SCOPED_TRACE(::testing::Message() << text);
+                TTextReader inPlace(text);
+                TTextReader byChar(text);
                 for (std::size_t taken = 0; taken < text.size();) {
                     const std::size_t ahead = inPlace.Ahead().size();
                     std::size_t count = 0;
@@ -144,7 +138,7 @@ TEST_F(TextReaderTest, TakingInPlaceCountsLikeGetChar) {
 }
 
 TEST_F(TextReaderTest, PushBackHoldsThirtyTwoCharactersAndCountsNothing) {
-    TTextReader reader(FileWith("xy"));
+    TTextReader reader("xy");
     ASSERT_EQ(reader.GetChar(), 'x');
     for (int i = 0; i < TTextReader::kPushBackLimit; ++i) reader.UngetChar(static_cast<char>('A' + i));
     EXPECT_EQ(reader.Status(), 0);
@@ -160,7 +154,7 @@ TEST_F(TextReaderTest, PushBackHoldsThirtyTwoCharactersAndCountsNothing) {
 }
 
 TEST_F(TextReaderTest, PushedBackCharactersComeAlsoAfterTheEnd) {
-    TTextReader reader(FileWith("a"));
+    TTextReader reader("a");
     EXPECT_EQ(reader.GetChar(), 'a');
     EXPECT_EQ(reader.GetChar(), '\0');
     ASSERT_NE(reader.Status(), 0);

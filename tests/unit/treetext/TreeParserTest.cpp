@@ -35,15 +35,13 @@ std::string Repeated(const std::string& text, int times) {
 
 class TreeParserTest : public ::testing::Test {
 protected:
-    std::string FileWith(const std::string& text) {
-        WriteFileBytes(fileName_, text);
-        return fileName_;
-    }
+    // A parser of Text, named fileName_ in its messages.
+    TTreeParser ParserOf(const std::string& text) const { return TTreeParser(fileName_, InputBytes{text}); }
 
     // The fatal line of parsing Text, without the file name in front; empty
     // when the parse succeeds.
     std::string FatalLineOf(const std::string& text) {
-        TTreeParser parser(FileWith(text));
+        TTreeParser parser = ParserOf(text);
         try {
             parser.Parse();
         } catch (const FatalError& error) {
@@ -55,12 +53,11 @@ protected:
         return {};
     }
 
-    TempDir dir_;
-    const std::string fileName_ = dir_.File("PROG.VRL");
+    const std::string fileName_ = "PROG.VRL";
 };
 
 TEST_F(TreeParserTest, ReadsTheWorkedExampleBack) {
-    TTreeParser parser(FileWith(kObjectTreeTextExample));
+    TTreeParser parser = ParserOf(kObjectTreeTextExample);
     parser.Parse();
     EXPECT_EQ(parser.LineCount(), 27u);
     EXPECT_EQ(Describe(*parser.Root()),
@@ -91,7 +88,7 @@ TEST_F(TreeParserTest, AcceptsEveryValidForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TTreeParser parser(FileWith(c.text));
+        TTreeParser parser = ParserOf(c.text);
         ASSERT_NO_THROW(parser.Parse());
         EXPECT_EQ(Describe(*parser.Root()), c.tree);
         EXPECT_EQ(parser.LineCount(), c.lineCount);
@@ -141,7 +138,8 @@ TEST_F(TreeParserTest, ReportsEachErrorWithItsPosition) {
 }
 
 TEST_F(TreeParserTest, MissingFileIsReportedAtPositionZero) {
-    const std::string missing = dir_.File("NONE.VRL");
+    TempDir dir;
+    const std::string missing = dir.File("NONE.VRL");
     TTreeParser parser(missing);
     try {
         parser.Parse();
@@ -156,7 +154,7 @@ TEST_F(TreeParserTest, NestsAMillionLevelsDeep) {
     constexpr int kDepth = 1000000;
     const std::string open = Repeated("object=(", kDepth);
     {
-        TTreeParser parser(FileWith(open + std::string(kDepth, ')')));
+        TTreeParser parser = ParserOf(open + std::string(kDepth, ')'));
         ASSERT_NO_THROW(parser.Parse());
         int depth = 0;
         for (const TDataObject* object = parser.Root(); object->ChildCount() > 0; object = object->Child(0)) {
