@@ -16,10 +16,13 @@ BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t 
     room_ = capacity_;
 }
 
+BufferedFileWriter::BufferedFileWriter(std::string* memory, std::size_t bufferSize)
+    : memory_(memory), buffer_(new char[bufferSize]), capacity_(bufferSize), room_(bufferSize) {}
+
 BufferedFileWriter::~BufferedFileWriter() { Close(); }
 
 void BufferedFileWriter::WriteThrough(std::string_view bytes) {
-    while (file_ != nullptr && status_ == 0 && !bytes.empty()) {
+    while ((file_ != nullptr || memory_ != nullptr) && status_ == 0 && !bytes.empty()) {
         if (room_ == 0) Flush();
         const std::size_t piece = std::min(bytes.size(), room_);
         std::copy_n(bytes.data(), piece, buffer_.get() + used_);
@@ -30,7 +33,9 @@ void BufferedFileWriter::WriteThrough(std::string_view bytes) {
 }
 
 void BufferedFileWriter::Flush() {
-    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
+    if (memory_ != nullptr) {
+        memory_->append(buffer_.get(), used_);
+    } else if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
         Stop(kWriteError);
         return;
     }
@@ -48,6 +53,12 @@ void BufferedFileWriter::Stop(int status) {
 }
 
 void BufferedFileWriter::Close() {
+    if (memory_ != nullptr) {
+        if (status_ == 0) Flush();
+        memory_ = nullptr;
+        room_ = 0;
+        return;
+    }
     if (file_ == nullptr) return;
     if (status_ == 0) Flush();
     if (std::fclose(file_) != 0) Stop(kWriteError);

@@ -18,6 +18,8 @@ public:
     static constexpr int kWriteError = 101;
 
     BufferedFileWriter(const std::string& fileName, std::size_t bufferSize);
+    // Appends to Memory instead of a file; Memory must outlive the writer.
+    BufferedFileWriter(std::string* memory, std::size_t bufferSize);
     BufferedFileWriter(const BufferedFileWriter&) = delete;
     BufferedFileWriter& operator=(const BufferedFileWriter&) = delete;
     ~BufferedFileWriter();
@@ -46,6 +48,7 @@ private:
     void Stop(int status);
 
     std::FILE* file_ = nullptr;
+    std::string* memory_ = nullptr;  // the target when there is no file
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;

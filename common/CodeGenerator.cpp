@@ -13,6 +13,9 @@ TCodeGenerator::TCodeGenerator(const std::string& fileName, bool braceComments)
     status_ = stream_.Status();
 }
 
+TCodeGenerator::TCodeGenerator(std::string* memory, bool braceComments)
+    : braceComments_(braceComments), stream_(memory, kBufferSize) {}
+
 TCodeGenerator::~TCodeGenerator() { Finish(); }
 
 std::string_view TCodeGenerator::Indentation(int level) {

@@ -64,6 +64,8 @@ protected:
     // and destructor: the header and trailer are virtual, and a base
     // constructor or destructor would only reach its own versions.
     TCodeGenerator(const std::string& fileName, bool braceComments);
+    // Writes into Memory instead of a file; FileName is empty.
+    TCodeGenerator(std::string* memory, bool braceComments);
 
     // When the file was created: an empty line, then WriteHeader.
     void Start();

@@ -15,6 +15,8 @@ TObjectTreeWriter::TObjectTreeWriter(const std::string& fileName)
     Start();
 }
 
+TObjectTreeWriter::TObjectTreeWriter(std::string* memory) : TCodeGenerator(memory, false) { Start(); }
+
 TObjectTreeWriter::~TObjectTreeWriter() { Finish(); }
 
 void TObjectTreeWriter::WriteTree(const TDataObject* root) {

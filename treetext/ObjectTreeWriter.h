@@ -12,6 +12,8 @@ namespace vormel {
 class TObjectTreeWriter : public TCodeGenerator {
 public:
     explicit TObjectTreeWriter(const std::string& fileName);
+    // Appends the text to Memory, completed when the writer goes.
+    explicit TObjectTreeWriter(std::string* memory);
     ~TObjectTreeWriter() override;
 
     // Writes the whole tree (a null root as a comment). Called once.
