@@ -27,8 +27,9 @@ install: build
 
 # The bundled example, all the way: its description becomes COUNTER.PRO,
 # tarnic converts that into COUNTER.VRL, vormelc compiles the .VRL into
-# COUNTER.PP, and where fpc is installed the Pascal program is built and run.
-# The build itself is silent unless it fails.
+# COUNTER.PP (and draws its flowcharts in COUNTER.HTML), and where fpc is
+# installed the Pascal program is built and run. The build itself is silent
+# unless it fails.
 EXAMPLE_DIR = $(BUILD_DIR)/example
 PROGRAMS = $(abspath $(BUILD_DIR))
 VRL_HEAD_LINES = 30
@@ -42,8 +43,8 @@ run: configure
 	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/tarnic COUNTER.PRO
 	@echo "=== COUNTER.VRL, the first $(VRL_HEAD_LINES) of its $$(wc -l < $(EXAMPLE_DIR)/COUNTER.VRL) lines"
 	@head -n $(VRL_HEAD_LINES) $(EXAMPLE_DIR)/COUNTER.VRL
-	@echo "=== vormelc COUNTER.VRL"
-	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/vormelc COUNTER.VRL
+	@echo "=== vormelc --svg COUNTER.VRL"
+	@cd $(EXAMPLE_DIR) && $(PROGRAMS)/vormelc --svg COUNTER.VRL
 	@echo "=== COUNTER.PP"
 	@cat $(EXAMPLE_DIR)/COUNTER.PP
 	@if command -v fpc > /dev/null 2>&1; then \
@@ -54,6 +55,7 @@ run: configure
 	else \
 	  echo "=== fpc is not installed: the Pascal program is not compiled."; \
 	fi
+	@echo "=== the flowcharts drawn: $(abspath $(EXAMPLE_DIR))/COUNTER.HTML"
 
 # Builds tarnic and vormelc in Release mode in build-bench, times them on
 # large generated projects and prints the figures as a Markdown section.

@@ -38,11 +38,13 @@ void TCodeGenerator::Finish() {
     status_ = stream_.Status();
 }
 
-void TCodeGenerator::CheckWritten() const {
-    if (stream_.Status() == 0) return;
-    const int errorNumber = stream_.ErrorNumber();
+void TCodeGenerator::ThrowWriteFailure(const std::string& fileName, int errorNumber) {
     const std::string reason = errorNumber != 0 ? std::generic_category().message(errorNumber) : "write error";
-    throw FatalError(kWriteFailureExitCode, "Fatal: cannot write file " + fileName_ + " (" + reason + ")");
+    throw FatalError(kWriteFailureExitCode, "Fatal: cannot write file " + fileName + " (" + reason + ")");
+}
+
+void TCodeGenerator::CheckWritten() const {
+    if (stream_.Status() != 0) ThrowWriteFailure(fileName_, stream_.ErrorNumber());
 }
 
 void TCodeGenerator::Complete() {

@@ -26,6 +26,9 @@ public:
     // Exit code and console line of an output file that could not be created
     // or written: "Fatal: cannot write file NAME (REASON)".
     static constexpr int kWriteFailureExitCode = 101;
+    // Ends the run with that line for FileName, the reason taken from
+    // ErrorNumber (0 when unknown).
+    [[noreturn]] static void ThrowWriteFailure(const std::string& fileName, int errorNumber);
 
     const std::string& FileName() const { return fileName_; }
     bool BraceComments() const { return braceComments_; }

@@ -18,6 +18,8 @@ namespace vormel {
 // adds its field here and its line to a switch table.
 struct RunOptions {
     bool quiet = false;
+    bool svg = false;               // vormelc: draw every list as SVG and one HTML page
+    std::string codePage = "1251";  // vormelc: the code page of the texts in the pictures
 };
 
 struct CommandLine;

@@ -1,9 +1,11 @@
 #include "programs/vormelc/Compilation.h"
 
 #include "common/Console.h"
+#include "common/FatalError.h"
 #include "common/SourceFile.h"
 #include "treetext/ObjectTreeWriter.h"
 #include "pascal/PascalCodeGenerator.h"
+#include "picture/Pictures.h"
 #include "treetext/TreeParser.h"
 
 namespace vormel {
@@ -11,7 +13,18 @@ namespace vormel {
 // The switches of this program alone, beside those of both programs
 // (CommandLine.cpp): one line each, its spellings, help line and the option
 // it sets.
-const std::vector<Switch> kVormelcSwitches = {};
+const std::vector<Switch> kVormelcSwitches = {
+    {"--svg", "", "also draw every list as BASE.<i>.SVG and all of them in BASE.HTML",
+     [](CommandLine& line, std::string_view) { line.options.svg = true; }},
+    {"--codepage", "NAME", "code page of the texts in the pictures: 1251 (default), 866 or koi8-r",
+     [](CommandLine& line, std::string_view value) {
+         if (CodePageNamed(value)) {
+             line.options.codePage = value;
+         } else if (line.unknownSwitch.empty()) {
+             line.unknownSwitch = "--codepage=" + std::string(value);
+         }
+     }},
+};
 
 const ProgramIdentity kVormelcIdentity = {
     "Vormel compiler. Version 0.00 alpha by Orlan [27-11-00]",
@@ -20,6 +33,33 @@ const ProgramIdentity kVormelcIdentity = {
     ".VRL",
     kVormelcSwitches,
 };
+
+namespace {
+
+// The generation of a run with --svg. The pictures show the messages at their
+// elements and help most when the generation fails, so they are drawn either
+// way; after a fatal error of the generator that error is the one reported,
+// whatever becomes of the pictures.
+void GenerateAndDraw(TDataObject* root, const std::string& sourceName, const RunOptions& options,
+                     TPascalCodeGenerator& generator, std::ostream& out) {
+    for (const std::string& name : PictureFileNames(sourceName, root)) {
+        RefuseOutputOverSource(sourceName, name, TTreeParser::kFatalExitCode);
+    }
+    const TextCodePage codePage = *CodePageNamed(options.codePage);
+    TPictureMessages messages;
+    try {
+        generator.Generate(root, out, &messages);
+    } catch (const FatalError&) {
+        try {
+            WritePictures(root, sourceName, codePage, messages);
+        } catch (const FatalError&) {
+        }
+        throw;
+    }
+    WritePictures(root, sourceName, codePage, messages);
+}
+
+}  // namespace
 
 void CompileFile(const std::string& sourceName, const RunOptions& options, std::ostream& out) {
     const std::string copyName = SiblingFileName(sourceName, ".VRC");
@@ -52,7 +92,11 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
         WriteConsoleLine(out, "Starting code generation...");
     }
     treeWriter.WriteTree(parser.Root());
-    generator.Generate(parser.Root(), out);
+    if (!options.svg) {
+        generator.Generate(parser.Root(), out);
+    } else {
+        GenerateAndDraw(parser.Root(), sourceName, options, generator, out);
+    }
     generator.Complete();
     treeWriter.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");

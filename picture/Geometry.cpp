@@ -1,0 +1,58 @@
+#include "picture/Geometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/TextUtils.h"
+
+int ClampCoordinate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, kMinCoordinate, kMaxCoordinate));
+}
+
+int CoordinateAttribute(const TDataObject& object, std::string_view name) {
+    return ClampCoordinate(StrToInt(object.GetAttribute(name)));
+}
+
+int SizeAttribute(const TDataObject& object, std::string_view name) {
+    return std::max(0, CoordinateAttribute(object, name));
+}
+
+TPoint BorderPointTowards(const TBox& box, TPoint target) {
+    const TPoint center = box.Center();
+    const long long dx = target.x - center.x;
+    const long long dy = target.y - center.y;
+    if ((dx == 0 && dy == 0) || box.width == 0 || box.height == 0) return center;
+    // The line leaves through the side it reaches first: compare
+    // (width/2)/|dx| with (height/2)/|dy| without dividing.
+    const long long halfWidth = box.width / 2;
+    const long long halfHeight = box.height / 2;
+    if (dy == 0 || halfWidth * std::llabs(dy) <= halfHeight * std::llabs(dx)) {
+        return {static_cast<int>(center.x + (dx > 0 ? halfWidth : -halfWidth)),
+                static_cast<int>(center.y + dy * halfWidth / std::llabs(dx))};
+    }
+    return {static_cast<int>(center.x + dx * halfHeight / std::llabs(dy)),
+            static_cast<int>(center.y + (dy > 0 ? halfHeight : -halfHeight))};
+}
+
+void TExtent::Add(TPoint point) {
+    if (empty_) {
+        left_ = right_ = point.x;
+        top_ = bottom_ = point.y;
+        empty_ = false;
+        return;
+    }
+    left_ = std::min(left_, point.x);
+    right_ = std::max(right_, point.x);
+    top_ = std::min(top_, point.y);
+    bottom_ = std::max(bottom_, point.y);
+}
+
+void TExtent::Add(const TBox& box) {
+    Add(TPoint{box.x, box.y});
+    Add(TPoint{box.Right(), box.Bottom()});
+}
+
+TBox TExtent::WithMargin(int margin) const {
+    if (empty_) return {-margin, -margin, 2 * margin, 2 * margin};
+    return {left_ - margin, top_ - margin, right_ - left_ + 2 * margin, bottom_ - top_ + 2 * margin};
+}

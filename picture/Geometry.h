@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "tree/DataObject.h"
+
+// Points and boxes of a drawing, in the editor's pixels. Every coordinate the
+// drawing takes from a tree is kept within 16 bits, so no picture grows
+// without bound whatever the input says.
+
+inline constexpr int kMinCoordinate = -32768;
+inline constexpr int kMaxCoordinate = 32767;
+
+struct TPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+struct TBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    TPoint Center() const { return {x + width / 2, y + height / 2}; }
+    int Right() const { return x + width; }
+    int Bottom() const { return y + height; }
+};
+
+// The attribute read with StrToInt and kept within the 16-bit range.
+int CoordinateAttribute(const TDataObject& object, std::string_view name);
+// The same for a size: a negative value counts as 0.
+int SizeAttribute(const TDataObject& object, std::string_view name);
+int ClampCoordinate(long long value);
+
+// Where the line from the centre of Box towards Target leaves the box.
+TPoint BorderPointTowards(const TBox& box, TPoint target);
+
+// The smallest box that holds every point and box added to it.
+class TExtent {
+public:
+    void Add(TPoint point);
+    void Add(const TBox& box);
+    bool Empty() const { return empty_; }
+    // The box grown by Margin on every side; a box of Margin around the
+    // origin when nothing was added.
+    TBox WithMargin(int margin) const;
+
+private:
+    bool empty_ = true;
+    int left_ = 0;
+    int top_ = 0;
+    int right_ = 0;
+    int bottom_ = 0;
+};

@@ -1,0 +1,299 @@
+#include "picture/ListDrawing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/TextUtils.h"
+#include "pascal/NumberedAttributes.h"
+
+namespace {
+
+// Text metrics of the monospace font the style sheet sets.
+// A character of 11-pixel monospace is 6.6 pixels wide.
+constexpr int kCharWidthTenths = 66;
+constexpr int kLineHeight = 13;
+constexpr int kPadding = 6;
+constexpr int kBarInset = 8;         // the side bars of a block
+constexpr int kCornerSize = 10;      // the folded corner of a declaration
+constexpr int kBracketArm = 10;      // the arms of a comment's bracket
+constexpr int kTerminatorRadius = 15;
+
+constexpr std::string_view kStyleSheet =
+    "svg.flowchart{font-family:monospace;font-size:11px;background:#fff}"
+    ".flowchart text{fill:#111;white-space:pre}"
+    ".flowchart text.name{fill:#555;font-style:italic}"
+    ".flowchart text.middle{text-anchor:middle}"
+    ".flowchart .shape{fill:#f4f8ff;stroke:#345;stroke-width:1.5}"
+    ".flowchart .condition .shape{fill:#fff8e0}"
+    ".flowchart .entry .shape,.flowchart .exit .shape{fill:#e4f4e4}"
+    ".flowchart .constants .shape,.flowchart .variables .shape{fill:#f0f0f0;stroke-dasharray:6 2}"
+    ".flowchart .line{fill:none;stroke:#345;stroke-width:1.5}"
+    ".flowchart .arrow{fill:none;stroke:#888;stroke-dasharray:4 3}"
+    ".flowchart .head{fill:#345}"
+    ".flowchart .flagged .shape,.flowchart .flagged .line{stroke:#d00000;stroke-width:3}"
+    ".flowchart .flagged .shape{fill:#ffcccc}";
+
+bool HasName(ElementKind kind) {
+    return kind == ElementKind::Process || kind == ElementKind::Block || kind == ElementKind::Constants ||
+           kind == ElementKind::Variables || kind == ElementKind::Other;
+}
+
+std::string_view NamePrefix(ElementKind kind) {
+    if (kind == ElementKind::Constants) return "const ";
+    if (kind == ElementKind::Variables) return "var ";
+    return {};
+}
+
+std::size_t CharactersIn(int width) { return static_cast<std::size_t>(std::max(0, width) * 10 / kCharWidthTenths); }
+
+std::string MarkerId(int list) {
+    std::string id = TPictureMessages::ListAnchor(list);
+    id += "-arrow";
+    return id;
+}
+
+}  // namespace
+
+TListDrawing::TListDrawing(const TXmlText& text, const TPictureMessages& messages)
+    : text_(text), messages_(messages) {}
+
+std::string_view TListDrawing::StyleSheet() { return kStyleSheet; }
+
+void TListDrawing::Draw(std::string& out, const TDataObject& list, int index, std::size_t& styleAt) {
+    out_ = &out;
+    const TListLayout layout(list);
+    OpenSvg(layout.ViewBox(), index);
+    styleAt = out.size();
+    out += "<defs><marker id=\"" + MarkerId(index) +
+           "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"8\" markerHeight=\"8\" "
+           "orient=\"auto\"><path class=\"head\" d=\"M0,0 L10,5 L0,10 z\"/></marker></defs>\n";
+    for (int i = 0; i < layout.Count(); ++i) DrawChild(*list.Child(i), index, i, layout);
+    out += "</svg>\n";
+    out_ = nullptr;
+}
+
+void TListDrawing::OpenSvg(const TBox& viewBox, int index) {
+    std::string& out = *out_;
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"flowchart\" id=\"";
+    out += TPictureMessages::ListAnchor(index);
+    out += "-svg\" viewBox=\"";
+    AppendNumber(out, viewBox.x);
+    out += ' ';
+    AppendNumber(out, viewBox.y);
+    out += ' ';
+    AppendNumber(out, viewBox.width);
+    out += ' ';
+    AppendNumber(out, viewBox.height);
+    out += '"';
+    Attribute("width", viewBox.width);
+    Attribute("height", viewBox.height);
+    out += ">\n";
+}
+
+void TListDrawing::DrawChild(const TDataObject& child, int list, int position, const TListLayout& layout) {
+    const ElementKind kind = layout.Kind(position);
+    const std::vector<int>* about = messages_.About(&child);
+    OpenGroup(child, list, position, about);
+    WriteTitle(child, about);
+    if (kind == ElementKind::Connector) {
+        DrawConnector(layout.Path(position), list);
+    } else {
+        const TBox& box = layout.Box(position);
+        DrawShape(kind, box);
+        if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position));
+        DrawName(child, kind, box);
+        DrawLines(child, kind, box);
+    }
+    *out_ += "</g>\n";
+}
+
+void TListDrawing::OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about) {
+    std::string& out = *out_;
+    out += "<g id=\"";
+    out += TPictureMessages::ElementAnchor(list, position);
+    out += "\" class=\"";
+    text_.Append(out, LowerStr(child.TypeView()));
+    if (about != nullptr) out += " flagged";
+    out += "\" data-tag=\"";
+    text_.Append(out, child.GetAttribute("Tag"));
+    out += "\">";
+}
+
+// "Process, tag 3, name Greet" and a line per message about the element.
+void TListDrawing::WriteTitle(const TDataObject& child, const std::vector<int>* about) {
+    std::string& out = *out_;
+    out += "<title>";
+    text_.Append(out, child.TypeView());
+    out += ", tag ";
+    text_.Append(out, child.GetAttribute("Tag"));
+    const std::string name = child.GetAttribute("Name");
+    if (!name.empty()) {
+        out += ", name ";
+        text_.Append(out, name);
+    }
+    if (about != nullptr) {
+        for (int index : *about) {
+            out += '\n';
+            text_.Append(out, messages_.All()[index].line);
+        }
+    }
+    out += "</title>";
+}
+
+void TListDrawing::DrawShape(ElementKind kind, const TBox& box) {
+    std::string& out = *out_;
+    switch (kind) {
+        case ElementKind::Entry:
+        case ElementKind::Exit:
+            out += "<rect class=\"shape\"";
+            Attribute("x", box.x);
+            Attribute("y", box.y);
+            Attribute("width", box.width);
+            Attribute("height", box.height);
+            Attribute("rx", kTerminatorRadius);
+            out += "/>";
+            return;
+        case ElementKind::Condition: {
+            const TPoint c = box.Center();
+            out += "<polygon class=\"shape\"";
+            Points(std::array<TPoint, 4>{{{c.x, box.y}, {box.Right(), c.y}, {c.x, box.Bottom()}, {box.x, c.y}}});
+            out += "/>";
+            return;
+        }
+        case ElementKind::Comment:
+            out += "<path class=\"line\" d=\"M";
+            AppendNumber(out, box.x + kBracketArm);
+            out += ',';
+            AppendNumber(out, box.y);
+            out += " H";
+            AppendNumber(out, box.x);
+            out += " V";
+            AppendNumber(out, box.Bottom());
+            out += " H";
+            AppendNumber(out, box.x + kBracketArm);
+            out += "\"/>";
+            return;
+        default:
+            break;
+    }
+    out += "<rect class=\"shape\"";
+    Attribute("x", box.x);
+    Attribute("y", box.y);
+    Attribute("width", box.width);
+    Attribute("height", box.height);
+    out += "/>";
+    if (kind == ElementKind::Block) {
+        for (const int x : {box.x + kBarInset, box.Right() - kBarInset}) {
+            out += "<path class=\"line\" d=\"M";
+            AppendNumber(out, x);
+            out += ',';
+            AppendNumber(out, box.y);
+            out += " V";
+            AppendNumber(out, box.Bottom());
+            out += "\"/>";
+        }
+    } else if (kind == ElementKind::Constants || kind == ElementKind::Variables) {
+        out += "<path class=\"line\" d=\"M";
+        AppendNumber(out, box.Right() - kCornerSize);
+        out += ',';
+        AppendNumber(out, box.y);
+        out += " V";
+        AppendNumber(out, box.y + kCornerSize);
+        out += " H";
+        AppendNumber(out, box.Right());
+        out += "\"/>";
+    }
+}
+
+void TListDrawing::DrawConnector(std::span<const TPoint> path, int list) {
+    if (path.empty()) return;
+    std::string& out = *out_;
+    out += "<polyline class=\"line\"";
+    Points(path);
+    out += " marker-end=\"url(#" + MarkerId(list) + ")\"/>";
+}
+
+// A dashed line from the middle of the bracket to the point the comment is
+// about.
+void TListDrawing::DrawCommentArrow(const TBox& box, std::span<const TPoint> path) {
+    if (path.empty()) return;
+    std::string& out = *out_;
+    out += "<polyline class=\"arrow\"";
+    Points(std::array<TPoint, 2>{{{box.x, box.Center().y}, path.front()}});
+    out += "/>";
+}
+
+void TListDrawing::DrawName(const TDataObject& child, ElementKind kind, const TBox& box) {
+    const std::string name = child.GetAttribute("Name");
+    if (IsTerminator(kind)) {
+        const TPoint c = box.Center();
+        DrawText(c.x, c.y + 4, "middle", name, CharactersIn(box.width - 2 * kPadding));
+        return;
+    }
+    if (!HasName(kind) || (name.empty() && NamePrefix(kind).empty())) return;
+    DrawText(box.x, box.y - 4, "name", std::string(NamePrefix(kind)) + name, CharactersIn(box.width));
+}
+
+// The text lines, "String0" on, as many as the box holds, each cut to its
+// width.
+void TListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const TBox& box) {
+    if (IsTerminator(kind)) return;
+    const int count = StrToInt(child.GetAttribute("Strings"));
+    if (count <= 0) return;
+    const bool condition = kind == ElementKind::Condition;
+    // A diamond holds its text in the middle half of its height.
+    const int areaHeight = condition ? box.height / 2 : box.height - kPadding;
+    const int fitting = std::max(1, areaHeight / kLineHeight);
+    const int shown = std::min(count, fitting);
+    const int inset = kind == ElementKind::Block ? kBarInset + kPadding : kPadding;
+    const std::size_t width = CharactersIn(condition ? box.width * 6 / 10 : box.width - 2 * inset);
+    const int firstBaseline = condition ? box.Center().y + 4 - (shown - 1) * kLineHeight / 2 : box.y + kLineHeight + 1;
+    const TNumberedAttributes lines(child, "String");
+    for (int k = 0; k < shown; ++k) {
+        const std::string line = lines.Value(k);
+        const int y = firstBaseline + k * kLineHeight;
+        if (condition) {
+            DrawText(box.Center().x, y, "middle", line, width);
+        } else {
+            DrawText(box.x + inset, y, "", line, width);
+        }
+    }
+}
+
+void TListDrawing::DrawText(int x, int y, std::string_view cssClass, std::string_view bytes,
+                            std::size_t maxCharacters) {
+    if (bytes.empty() || maxCharacters == 0) return;
+    std::string& out = *out_;
+    out += "<text";
+    if (!cssClass.empty()) {
+        out += " class=\"";
+        out += cssClass;
+        out += '"';
+    }
+    Attribute("x", x);
+    Attribute("y", y);
+    out += '>';
+    text_.AppendClipped(out, bytes, maxCharacters);
+    out += "</text>";
+}
+
+void TListDrawing::Attribute(std::string_view name, long long value) {
+    std::string& out = *out_;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendNumber(out, value);
+    out += '"';
+}
+
+void TListDrawing::Points(std::span<const TPoint> points) {
+    std::string& out = *out_;
+    out += " points=\"";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) out += ' ';
+        AppendNumber(out, points[i].x);
+        out += ',';
+        AppendNumber(out, points[i].y);
+    }
+    out += '"';
+}

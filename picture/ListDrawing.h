@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture/ElementKind.h"
+#include "picture/Geometry.h"
+#include "picture/ListLayout.h"
+#include "picture/PictureMessages.h"
+#include "picture/XmlText.h"
+#include "tree/DataObject.h"
+
+// Draws one list as an <svg> element: a shape per element kind with its text
+// lines clipped to the box, a line with an arrowhead per connector. Each child
+// is one group <g id="L<list>-E<child>" class="<type in small letters>"
+// data-tag="<tag>"> whose <title> names its type, tag and name and holds the
+// messages about it; an element that a message names also has the class
+// "flagged".
+class TListDrawing {
+public:
+    TListDrawing(const TXmlText& text, const TPictureMessages& messages);
+
+    // Appends the <svg> element of list number Index to Out. StyleAt is set
+    // to the offset in Out just after the opening tag, where a standalone
+    // file puts its style sheet.
+    void Draw(std::string& out, const TDataObject& list, int index, std::size_t& styleAt);
+
+    // The style sheet of the drawings, for a <style> element.
+    static std::string_view StyleSheet();
+
+private:
+    void OpenSvg(const TBox& viewBox, int index);
+    void DrawChild(const TDataObject& child, int list, int position, const TListLayout& layout);
+    void OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about);
+    void WriteTitle(const TDataObject& child, const std::vector<int>* about);
+    void DrawShape(ElementKind kind, const TBox& box);
+    void DrawConnector(std::span<const TPoint> path, int list);
+    void DrawCommentArrow(const TBox& box, std::span<const TPoint> path);
+    void DrawName(const TDataObject& child, ElementKind kind, const TBox& box);
+    void DrawLines(const TDataObject& child, ElementKind kind, const TBox& box);
+    void DrawText(int x, int y, std::string_view cssClass, std::string_view bytes, std::size_t maxCharacters);
+
+    void Attribute(std::string_view name, long long value);
+    void Points(std::span<const TPoint> points);
+
+    const TXmlText& text_;
+    const TPictureMessages& messages_;
+    std::string* out_ = nullptr;
+};

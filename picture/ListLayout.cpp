@@ -1,0 +1,158 @@
+#include "picture/ListLayout.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/TextUtils.h"
+#include "pascal/NumberedAttributes.h"
+#include "picture/AutoLayout.h"
+#include "picture/TagPositions.h"
+
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kGapAboveAutoLayout = 40;
+// Names stand above their boxes.
+constexpr int kNameHeight = 16;
+
+bool HasPosition(const TDataObject& element) {
+    return !element.GetAttribute("Top").empty() && !element.GetAttribute("Left").empty();
+}
+
+// For every connector, the first element whose outputs name it (-1 for
+// none): a connector written by hand may lack its "TagStart".
+std::vector<int> ConnectorSources(const TDataObject& list, const TTagPositions& tags) {
+    std::vector<int> sources(static_cast<std::size_t>(list.ChildCount()), -1);
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        const TDataObject& element = *list.Child(i);
+        const int count = std::clamp(StrToInt(element.GetAttribute("Outputs")), 0, element.AttributeCount());
+        if (count == 0) continue;
+        const TNumberedAttributes outputs(element, "Output");
+        for (int k = 0; k < count; ++k) {
+            const int connector = tags.Connector(outputs.Value(k));
+            if (connector >= 0 && sources[connector] < 0) sources[connector] = i;
+        }
+    }
+    return sources;
+}
+
+}  // namespace
+
+TBox TListLayout::DefaultBox(ElementKind kind) {
+    if (IsTerminator(kind)) return {0, 0, 80, 30};
+    return {0, 0, 160, 40};
+}
+
+TListLayout::TListLayout(const TDataObject& list) {
+    const auto count = static_cast<std::size_t>(list.ChildCount());
+    kinds_.reserve(count);
+    for (int i = 0; i < list.ChildCount(); ++i) kinds_.push_back(KindOf(*list.Child(i)));
+    boxes_.resize(count);
+    std::vector<bool> positioned(count, false);
+    ReadGeometry(list, positioned);
+    TExtent drawn;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (positioned[i] && kinds_[i] != ElementKind::Connector) drawn.Add(boxes_[i]);
+    }
+    const int autoTop = drawn.Empty() ? kMargin : drawn.WithMargin(0).Bottom() + kGapAboveAutoLayout;
+    PlaceUnpositioned(list, kinds_, positioned, ClampCoordinate(autoTop), boxes_);
+    DrawConnectors(list);
+    FindViewBox();
+}
+
+std::span<const TPoint> TListLayout::Path(int child) const {
+    return std::span<const TPoint>(points_).subspan(pathStart_[child], pathStart_[child + 1] - pathStart_[child]);
+}
+
+void TListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positioned) {
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        const TDataObject& element = *list.Child(i);
+        if (kinds_[i] == ElementKind::Connector) {
+            positioned[i] = true;  // drawn from its knees or its ends
+            continue;
+        }
+        if (!HasPosition(element)) continue;
+        TBox box = DefaultBox(kinds_[i]);
+        box.x = CoordinateAttribute(element, "Left");
+        box.y = CoordinateAttribute(element, "Top");
+        if (!IsTerminator(kinds_[i]) && !element.GetAttribute("Width").empty()) {
+            box.width = SizeAttribute(element, "Width");
+            box.height = SizeAttribute(element, "Height");
+        }
+        boxes_[i] = box;
+        positioned[i] = true;
+    }
+}
+
+void TListLayout::DrawConnectors(const TDataObject& list) {
+    // Made for the first connector without knees.
+    std::optional<TTagPositions> tags;
+    std::vector<int> sources;
+    pathStart_.reserve(kinds_.size() + 1);
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        pathStart_.push_back(static_cast<int>(points_.size()));
+        const TDataObject& child = *list.Child(i);
+        if (kinds_[i] == ElementKind::Comment && !child.GetAttribute("ArrowX").empty()) {
+            points_.push_back({CoordinateAttribute(child, "ArrowX"), CoordinateAttribute(child, "ArrowY")});
+        } else if (kinds_[i] == ElementKind::Connector) {
+            if (StrToInt(child.GetAttribute("Knees")) > 0) {
+                AddKneePath(child);
+            } else {
+                if (!tags) {
+                    tags.emplace(list);
+                    sources = ConnectorSources(list, *tags);
+                }
+                AddStraightPath(*tags, sources, child, i);
+            }
+        }
+    }
+    pathStart_.push_back(static_cast<int>(points_.size()));
+}
+
+// Each knee is one segment from ("Left"k, "Top"k) to ("Right"k, "Bottom"k);
+// a segment that begins where the last one ended adds only its end.
+void TListLayout::AddKneePath(const TDataObject& connector) {
+    const int knees = StrToInt(connector.GetAttribute("Knees"));
+    const TNumberedAttributes lefts(connector, "Left");
+    const TNumberedAttributes tops(connector, "Top");
+    const TNumberedAttributes rights(connector, "Right");
+    const TNumberedAttributes bottoms(connector, "Bottom");
+    const std::size_t first = points_.size();
+    for (int k = 0; k < knees; ++k) {
+        const std::string left = lefts.Value(k);
+        const std::string top = tops.Value(k);
+        const std::string right = rights.Value(k);
+        const std::string bottom = bottoms.Value(k);
+        // A count beyond the knees written ends at the first knee missing.
+        if (left.empty() && top.empty() && right.empty() && bottom.empty()) break;
+        const TPoint start{ClampCoordinate(StrToInt(left)), ClampCoordinate(StrToInt(top))};
+        const TPoint end{ClampCoordinate(StrToInt(right)), ClampCoordinate(StrToInt(bottom))};
+        if (points_.size() == first || !(points_.back() == start)) points_.push_back(start);
+        points_.push_back(end);
+    }
+}
+
+void TListLayout::AddStraightPath(const TTagPositions& tags, const std::vector<int>& sources,
+                                  const TDataObject& connector, int position) {
+    int start = tags.Element(connector.GetAttribute("TagStart"));
+    if (start < 0) start = sources[position];
+    const int end = tags.Element(connector.GetAttribute("TagEnd"));
+    if (start < 0 || end < 0 || start == end) return;
+    const TBox& from = boxes_[start];
+    const TBox& to = boxes_[end];
+    points_.push_back(BorderPointTowards(from, to.Center()));
+    points_.push_back(BorderPointTowards(to, from.Center()));
+}
+
+void TListLayout::FindViewBox() {
+    TExtent extent;
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+        if (kinds_[i] == ElementKind::Connector) continue;
+        TBox withName = boxes_[i];
+        withName.y -= kNameHeight;
+        withName.height += kNameHeight;
+        extent.Add(withName);
+    }
+    for (const TPoint& point : points_) extent.Add(point);
+    viewBox_ = extent.WithMargin(kMargin);
+}

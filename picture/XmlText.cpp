@@ -1,0 +1,81 @@
+#include "picture/XmlText.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr char32_t kControlPictures = 0x2400;  // U+2400 pictures 0x00, then 0x01 ...
+constexpr char32_t kDeletePicture = 0x2421;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+std::string_view EntityOf(unsigned char byte) {
+    switch (byte) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&#39;";
+        default: return {};
+    }
+}
+
+// The UTF-8 bytes of a code point below U+10000, written to Out; their count.
+unsigned char EncodeUtf8(char32_t point, char* out) {
+    if (point < 0x80) {
+        out[0] = static_cast<char>(point);
+        return 1;
+    }
+    if (point < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (point >> 6));
+        out[1] = static_cast<char>(0x80 | (point & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (point >> 12));
+    out[1] = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (point & 0x3F));
+    return 3;
+}
+
+char32_t VisiblePoint(unsigned char byte, TextCodePage codePage) {
+    if (byte < 0x20) return kControlPictures + byte;
+    if (byte == 0x7F) return kDeletePicture;
+    return CodePointOf(byte, codePage);
+}
+
+}  // namespace
+
+TXmlText::TXmlText(TextCodePage codePage) {
+    for (int byte = 0; byte < 256; ++byte) {
+        Encoded& encoded = encoded_[byte];
+        const std::string_view entity = EntityOf(static_cast<unsigned char>(byte));
+        if (!entity.empty()) {
+            encoded.size = static_cast<unsigned char>(entity.size());
+            std::memcpy(encoded.bytes, entity.data(), entity.size());
+        } else {
+            encoded.size = EncodeUtf8(VisiblePoint(static_cast<unsigned char>(byte), codePage), encoded.bytes);
+        }
+    }
+}
+
+void TXmlText::Append(std::string& out, std::string_view bytes) const {
+    for (const char c : bytes) {
+        const Encoded& encoded = encoded_[static_cast<unsigned char>(c)];
+        out.append(encoded.bytes, encoded.size);
+    }
+}
+
+void TXmlText::AppendClipped(std::string& out, std::string_view bytes, std::size_t maxCharacters) const {
+    if (bytes.size() <= maxCharacters) {
+        Append(out, bytes);
+    } else if (maxCharacters > 0) {
+        Append(out, bytes.substr(0, maxCharacters - 1));
+        out += kEllipsis;
+    }
+}
+
+void AppendNumber(std::string& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "picture/CodePage.h"
+
+// Turns byte strings of a code page into UTF-8 that may stand anywhere in XML
+// text or in a quoted attribute value: '&', '<', '>' and both quotes become
+// entities, and control bytes (which XML does not allow) become the Unicode
+// pictures of those controls, so that every byte string gives well-formed
+// XML. The code pages hold one character per byte.
+class TXmlText {
+public:
+    explicit TXmlText(TextCodePage codePage);
+
+    void Append(std::string& out, std::string_view bytes) const;
+    // At most MaxCharacters characters of Bytes; a longer text ends in "…"
+    // within that count.
+    void AppendClipped(std::string& out, std::string_view bytes, std::size_t maxCharacters) const;
+
+private:
+    // One byte's text: an entity or the UTF-8 of its character.
+    struct Encoded {
+        unsigned char size;
+        char bytes[7];
+    };
+    std::array<Encoded, 256> encoded_;
+};
+
+// Appends the decimal digits of Value.
+void AppendNumber(std::string& out, long long value);

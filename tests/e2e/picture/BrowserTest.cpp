@@ -1,0 +1,120 @@
+// The pictures in a real browser: headless Chromium renders BASE.HTML to a
+// PNG, and the screenshot shows a drawing, in the flagged colour where the
+// run flagged an element.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/FlowchartBuilder.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XmlCheck.h"
+#include "treetext/ObjectTreeWriter.h"
+
+namespace {
+
+const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kExamples = kHere / "../../../examples";
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 1400;
+// The fill of a flagged shape (#ffcccc in the style sheet).
+constexpr const char* kFlaggedColour = "255,204,204";
+
+// The headless browser that CI installs (Debian's chromium-headless-shell),
+// or a full Chromium; empty when neither is installed.
+std::string Browser() {
+    for (const char* name : {"chromium-headless-shell", "chromium"}) {
+        TempDir here;
+        const ProgramResult found = RunIn(here.Path().string(), "sh", {"-c", std::string("command -v ") + name});
+        if (found.exitCode == 0 && !found.output.empty()) return found.output.substr(0, found.output.find('\n'));
+    }
+    return {};
+}
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    long notWhite = 0;
+    long flagged = 0;
+};
+
+class BrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        browser_ = Browser();
+        REQUIRE_TOOL(!browser_.empty(), "headless Chromium (chromium-headless-shell or chromium)");
+    }
+
+    std::string Directory() const { return dir_.Path().string(); }
+
+    // Renders the page in a fresh profile, offline, and sums up the PNG.
+    Screenshot Render(const std::string& page) const {
+        TempDir profile;
+        const std::string png = dir_.File("shot.png");
+        const ProgramResult run =
+            RunIn(Directory(), "timeout",
+                  {"120", browser_, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--hide-scrollbars", "--user-data-dir=" + profile.Path().string(),
+                   "--window-size=" + std::to_string(kWidth) + "," + std::to_string(kHeight),
+                   "--screenshot=" + png, "file://" + dir_.File(page)});
+        EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+        const ProgramResult summary =
+            RunIn(Directory(), "python3", {(kHere / "png_summary.py").string(), png, kFlaggedColour});
+        EXPECT_EQ(summary.exitCode, 0) << summary.errors;
+        Screenshot shot;
+        EXPECT_EQ(std::sscanf(summary.output.c_str(), "%d %d %ld %ld", &shot.width, &shot.height, &shot.notWhite,
+                              &shot.flagged),
+                  4)
+            << summary.output;
+        return shot;
+    }
+
+    ProgramResult Vormelc(const std::vector<std::string>& arguments) const {
+        return RunIn(Directory(), BuiltProgram("vormelc"), arguments);
+    }
+
+    std::string browser_;
+    TempDir dir_;
+};
+
+TEST_F(BrowserTest, ExamplePageRenders) {
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "COUNTER.PRO"}).exitCode,
+              0);
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "COUNTER.PRO"}).exitCode, 0);
+    ASSERT_EQ(Vormelc({"/q", "--svg", "COUNTER.VRL"}).exitCode, 0);
+    const Screenshot shot = Render("COUNTER.HTML");
+    EXPECT_EQ(shot.width, kWidth);
+    EXPECT_EQ(shot.height, kHeight);
+    // Headings, shapes and lines cover a good part of the page.
+    EXPECT_GT(shot.notWhite, kWidth * kHeight / 50);
+    EXPECT_EQ(shot.flagged, 0);  // nothing is flagged
+}
+
+TEST_F(BrowserTest, FlaggedElementStandsOut) {
+    auto project = NewProject();
+    TDataObject& list = AddObject(*project, "List", "Name: Main");
+    AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: c2");
+    AddObject(list, "Process", "Tag: 2; Name: Idle; Strings: 0; Outputs: 1; Output0: c3");
+    AddObject(list, "Exit", "Tag: 3; Name: E");
+    AddConnector(list, "c2", "2");
+    AddConnector(list, "c3", "3");
+    {
+        TObjectTreeWriter writer(dir_.File("IDLE.VRL"));
+        writer.WriteTree(project.get());
+    }
+    const ProgramResult run = Vormelc({"/q", "--svg", "IDLE.VRL"});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.output, "Warning: process Idle is empty\r\n");
+    const Screenshot shot = Render("IDLE.HTML");
+    EXPECT_EQ(shot.width, kWidth);
+    // Most of the flagged box's 160 x 40 pixels show the flagged fill.
+    EXPECT_GT(shot.flagged, 150 * 30);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// vormelc --svg: an SVG per list and one HTML page beside the other outputs,
+// well-formed for the bundled example and for hostile trees, with the run's
+// messages at their elements.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/FlowchartBuilder.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XmlCheck.h"
+#include "treetext/ObjectTreeWriter.h"
+
+namespace {
+
+const std::filesystem::path kExamples = std::filesystem::path(__FILE__).parent_path() / "../../../examples";
+
+class PicturesTest : public ::testing::Test {
+protected:
+    std::string Directory() const { return dir_.Path().string(); }
+    std::string Read(const std::string& name) const { return ReadFileBytes(dir_.File(name)); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.File(name)); }
+
+    ProgramResult Vormelc(const std::vector<std::string>& arguments) const {
+        ProgramResult result = RunIn(Directory(), BuiltProgram("vormelc"), arguments);
+        EXPECT_EQ(result.errors, "");
+        return result;
+    }
+
+    // Writes Project as NAME.VRL.
+    void WriteSource(const std::string& name, const TDataObject& project) const {
+        TObjectTreeWriter writer(dir_.File(name + ".VRL"));
+        writer.WriteTree(&project);
+    }
+
+    // The bundled example as COUNTER.VRL, through mkpro and tarnic.
+    void MakeExample() const {
+        const ProgramResult mkpro =
+            RunIn(Directory(), BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "COUNTER.PRO"});
+        ASSERT_EQ(mkpro.exitCode, 0) << mkpro.errors;
+        const ProgramResult tarnic = RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "COUNTER.PRO"});
+        ASSERT_EQ(tarnic.exitCode, 0) << tarnic.output;
+    }
+
+    void ExpectWellFormed(const std::vector<std::string>& names) const {
+        for (const std::string& name : names) {
+            ASSERT_TRUE(Exists(name)) << name;
+            EXPECT_EQ(XmlProblems(dir_.File(name)), "") << name;
+        }
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(PicturesTest, ExampleIsDrawnListByList) {
+    REQUIRE_XMLLINT();
+    MakeExample();
+    const ProgramResult run = Vormelc({"COUNTER.VRL", "--svg", "/q"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    ExpectWellFormed({"COUNTER.0.SVG", "COUNTER.1.SVG", "COUNTER.HTML"});
+    EXPECT_FALSE(Exists("COUNTER.2.SVG"));
+
+    struct Count {
+        const char* cssClass;
+        int main;
+        int counter;
+    };
+    const std::string main = Read("COUNTER.0.SVG");
+    const std::string counter = Read("COUNTER.1.SVG");
+    for (const Count& c : std::vector<Count>{{"entry", 1, 1},     {"exit", 1, 1},      {"process", 2, 2},
+                                             {"block", 0, 1},     {"condition", 0, 1}, {"comment", 1, 1},
+                                             {"constants", 0, 1}, {"variables", 0, 1}, {"connector", 3, 6}}) {
+        EXPECT_EQ(GroupsOfClass(main, c.cssClass), c.main) << c.cssClass;
+        EXPECT_EQ(GroupsOfClass(counter, c.cssClass), c.counter) << c.cssClass;
+    }
+    EXPECT_EQ(Occurrences(counter, " flagged\""), 0);
+    // The way back from the condition runs through its three knees.
+    EXPECT_NE(counter.find("<g id=\"L1-E10\" class=\"connector\" data-tag=\"103\"><title>Connector, tag 103</title>"
+                           "<polyline class=\"line\" points=\"200,295 240,295 240,200 200,200\""),
+              std::string::npos)
+        << counter;
+    // Each group holds its title, with type, tag and name.
+    EXPECT_NE(counter.find("<title>Block, tag 6, name Step</title>"), std::string::npos);
+
+    const std::string page = Read("COUNTER.HTML");
+    EXPECT_NE(page.find("<h1>Project Counter</h1>"), std::string::npos);
+    EXPECT_NE(page.find("Author: Orlan"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"#L1\">Counter</a>"), std::string::npos);
+    EXPECT_NE(page.find("No messages."), std::string::npos);
+    // The drawings stand in the page as in their files.
+    EXPECT_EQ(GroupsOfClass(page, "connector"), 9);
+    EXPECT_NE(page.find(counter.substr(counter.find("<defs>"))), std::string::npos);
+}
+
+TEST_F(PicturesTest, WithoutTheSwitchNoPictureIsWritten) {
+    MakeExample();
+    ASSERT_EQ(Vormelc({"/q", "COUNTER.VRL"}).exitCode, 0);
+    EXPECT_FALSE(Exists("COUNTER.0.SVG"));
+    EXPECT_FALSE(Exists("COUNTER.HTML"));
+}
+
+TEST_F(PicturesTest, EmptySourceGivesAPageWithoutLists) {
+    REQUIRE_XMLLINT();
+    WriteFileBytes(dir_.File("EMPTY.VRL"), "");
+    ASSERT_EQ(Vormelc({"/q", "--svg", "EMPTY.VRL"}).exitCode, 0);
+    ExpectWellFormed({"EMPTY.HTML"});
+    EXPECT_FALSE(Exists("EMPTY.0.SVG"));
+    EXPECT_NE(Read("EMPTY.HTML").find("No messages."), std::string::npos);
+}
+
+// A picture never replaces the source, and one that cannot be written ends
+// the run, unless the generation failed first: then that failure is told.
+TEST_F(PicturesTest, PictureFilesAreGuardedLikeTheOtherOutputs) {
+    MakeExample();
+    std::filesystem::copy_file(dir_.File("COUNTER.VRL"), dir_.File("SAME.1.SVG"));
+    const ProgramResult overSource = Vormelc({"/q", "--svg", "SAME.1.SVG"});
+    EXPECT_EQ(overSource.exitCode, 254);
+    EXPECT_EQ(overSource.output, "Fatal: output file SAME.1.SVG is the source file itself\r\n");
+    EXPECT_EQ(Read("SAME.1.SVG"), Read("COUNTER.VRL"));
+
+    std::filesystem::create_directory(dir_.File("COUNTER.0.SVG"));
+    const ProgramResult blocked = Vormelc({"/q", "--svg", "COUNTER.VRL"});
+    EXPECT_EQ(blocked.exitCode, 101);
+    EXPECT_EQ(blocked.output.rfind("Fatal: cannot write file COUNTER.0.SVG (", 0), 0u) << blocked.output;
+
+    auto project = NewProject();
+    AddObject(*project, "List", "Name: Main");  // no entry: a fatal error of the generator
+    WriteSource("NOENTRY", *project);
+    std::filesystem::create_directory(dir_.File("NOENTRY.HTML"));
+    const ProgramResult both = Vormelc({"/q", "--svg", "NOENTRY.VRL"});
+    EXPECT_EQ(both.exitCode, 255);
+    EXPECT_EQ(both.output, "Fatal: no entry point to code in procedure Main\r\n");
+    EXPECT_TRUE(Exists("NOENTRY.0.SVG"));
+}
+
+// "Ёж и Щука" in each code page: the page shows the same UTF-8.
+TEST_F(PicturesTest, CodePageSwitchReadsTheTextsInThatCodePage) {
+    REQUIRE_XMLLINT();
+    const std::string utf8 = "\xD0\x81\xD0\xB6 \xD0\xB8 \xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0";
+    struct Case {
+        std::vector<std::string> switches;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{}, "\xA8\xE6 \xE8 \xD9\xF3\xEA\xE0"},
+        {{"--codepage=1251"}, "\xA8\xE6 \xE8 \xD9\xF3\xEA\xE0"},
+        {{"--codepage=866"}, "\xF0\xA6 \xA8 \x99\xE3\xAA\xA0"},
+        {{"--codepage=KOI8-R"}, "\xB3\xD6 \xC9 \xFD\xD5\xCB\xC1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches.empty() ? "default" : c.switches[0]);
+        auto project = NewProject(c.bytes);
+        TDataObject& list = AddObject(*project, "List", {{"Name", c.bytes}});
+        AddObject(list, "Entry", "Tag: 1; Top: 0; Left: 0; Outputs: 1; Output0: c2");
+        AddObject(list, "Exit", {{"Tag", "2"}, {"Top", "60"}, {"Left", "0"}});
+        AddObject(list, "Comment", {{"Tag", "3"}, {"Top", "0"}, {"Left", "100"}, {"Height", "40"}, {"Width", "200"},
+                                    {"Strings", "1"}, {"String0", c.bytes}});
+        AddConnector(list, "c2", "2");
+        WriteSource("CYR", *project);
+        std::vector<std::string> arguments = {"--svg", "CYR.VRL", "/q"};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        ASSERT_EQ(Vormelc(arguments).exitCode, 0);
+        ExpectWellFormed({"CYR.0.SVG", "CYR.HTML"});
+        // The project in the title and the heading, the list in the contents and
+        // its heading, and the comment.
+        EXPECT_EQ(Occurrences(Read("CYR.HTML"), utf8), 5);
+        EXPECT_EQ(Occurrences(Read("CYR.0.SVG"), utf8), 1);
+    }
+}
+
+TEST_F(PicturesTest, UnknownCodePageIsAnUnknownSwitch) {
+    MakeExample();
+    const ProgramResult run = Vormelc({"/q", "--svg", "--codepage=1252", "COUNTER.VRL"});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_NE(run.output.find("Unknown switch: --codepage=1252\r\n"), std::string::npos) << run.output;
+    EXPECT_FALSE(Exists("COUNTER.PP"));
+}
+
+// A warning and a fatal error: each message is listed with a link to its
+// element, and that element stands out.
+TEST_F(PicturesTest, MessagesAreShownAtTheirElements) {
+    REQUIRE_XMLLINT();
+    auto project = NewProject();
+    TDataObject& list = AddObject(*project, "List", "Name: Main");
+    AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: c2");
+    AddObject(list, "Process", "Tag: 2; Name: Idle; Strings: 0; Outputs: 1; Output0: c3");
+    AddObject(list, "Process", "Tag: 3; Name: Lost; Strings: 1; String0: X; Outputs: 1; Output0: c4");
+    AddObject(list, "Exit", "Tag: 5; Name: E");
+    AddConnector(list, "c2", "2");
+    AddConnector(list, "c3", "3");
+    AddConnector(list, "c4", "nowhere");
+    WriteSource("BROKEN", *project);
+    const ProgramResult run = Vormelc({"/q", "BROKEN.VRL", "--svg"});
+    EXPECT_EQ(run.exitCode, 255);
+    const std::string warning = "Warning: process Idle is empty";
+    const std::string fatal = "Fatal: connector leads to nowhere in process (tag = 3, name = &quot;lost&quot;)";
+    EXPECT_EQ(run.output, "Warning: process Idle is empty\r\n"
+                          "Fatal: connector leads to nowhere in process (tag = 3, name = \"lost\")\r\n");
+    ExpectWellFormed({"BROKEN.0.SVG", "BROKEN.HTML"});
+    const std::string page = Read("BROKEN.HTML");
+    EXPECT_NE(page.find("<li class=\"warning\"><a href=\"#L0-E1\">" + warning + "</a></li>"), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<li class=\"fatal\"><a href=\"#L0-E2\">" + fatal + "</a></li>"), std::string::npos);
+    const std::string svg = Read("BROKEN.0.SVG");
+    EXPECT_NE(svg.find("<g id=\"L0-E1\" class=\"process flagged\" data-tag=\"2\"><title>Process, tag 2, name Idle\n" +
+                       warning + "</title>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<g id=\"L0-E2\" class=\"process flagged\" data-tag=\"3\"><title>Process, tag 3, name Lost\n" +
+                       fatal + "</title>"),
+              std::string::npos);
+    EXPECT_EQ(Occurrences(svg, " flagged\""), 2);
+}
+
+// Every byte value in types, tags, names and texts; coordinates far outside
+// 16 bits; the longest list the tree allows, none of it with a position.
+TEST_F(PicturesTest, HostileTreesGiveWellFormedBoundedPictures) {
+    REQUIRE_XMLLINT();
+    std::string allBytes;
+    for (int byte = 0; byte < 256; ++byte) allBytes += static_cast<char>(byte);
+    auto project = NewProject(allBytes);
+    project->AddAttribute("Author", allBytes);
+    project->AddAttribute("Date", allBytes);
+    TDataObject& bytes = AddObject(*project, "List", {{"Name", allBytes}});
+    for (const std::string type : {"Process", "Block", "Condition", "Constants", "Variables", "Comment", "Entry"}) {
+        AddObject(bytes, type,
+                  {{"Tag", allBytes}, {"Name", allBytes}, {"Top", "-99999999"}, {"Left", "2147483647"},
+                   {"Height", "-1"}, {"Width", "99999"}, {"ArrowX", "$FFFFFFF0"}, {"Strings", "2"},
+                   {"String0", allBytes}, {"String1", allBytes.substr(128)}});
+    }
+    AddObject(bytes, allBytes, {{"Tag", allBytes}});
+    AddObject(bytes, "Connector", {{"Tag", allBytes}, {"Knees", "1"}, {"Left0", "-2147483648"}, {"Top0", "70000"}});
+    TDataObject& longest = AddObject(*project, "List", "Name: Long");
+    for (int i = 0; i < 16380; ++i) {
+        AddObject(longest, i % 2 == 0 ? "Process" : "Connector",
+                  "Tag: " + std::to_string(i) + "; TagStart: " + std::to_string(i - 1) +
+                      "; TagEnd: " + std::to_string(i + 1) + "; Strings: 1; String0: <&>");
+    }
+    WriteSource("HOSTILE", *project);
+    for (const char* codePage : {"--codepage=1251", "--codepage=866", "--codepage=koi8-r"}) {
+        const ProgramResult run = Vormelc({"/q", "--svg", codePage, "HOSTILE.VRL"});
+        EXPECT_EQ(run.exitCode, 255) << run.output;  // the first list has no way from its entry
+        ExpectWellFormed({"HOSTILE.0.SVG", "HOSTILE.1.SVG", "HOSTILE.HTML"});
+    }
+    const std::string svg = Read("HOSTILE.1.SVG");
+    EXPECT_EQ(GroupsOfClass(svg, "process"), 8190);
+    EXPECT_EQ(GroupsOfClass(svg, "connector"), 8190);
+    // The view box of each drawing stays within a few times the 16-bit range.
+    for (const char* name : {"HOSTILE.0.SVG", "HOSTILE.1.SVG"}) {
+        const std::string text = Read(name);
+        const std::size_t at = text.find("viewBox=\"");
+        ASSERT_NE(at, std::string::npos);
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "viewBox=\"%d %d %d %d\"", &x, &y, &width, &height), 4);
+        EXPECT_GE(x, -32768 - 100);
+        EXPECT_GE(y, -32768 - 100);
+        EXPECT_LE(width, 3 * 65536);
+        EXPECT_LE(height, 3 * 65536);
+    }
+}
+
+}  // namespace
