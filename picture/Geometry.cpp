@@ -34,6 +34,19 @@ TPoint BorderPointTowards(const TBox& box, TPoint target) {
             static_cast<int>(center.y + (dy > 0 ? halfHeight : -halfHeight))};
 }
 
+TPoint DiamondPointTowards(const TBox& box, TPoint target) {
+    const TPoint center = box.Center();
+    const long long dx = target.x - center.x;
+    const long long dy = target.y - center.y;
+    const long long halfWidth = box.width / 2;
+    const long long halfHeight = box.height / 2;
+    // The diamond is |x| / halfWidth + |y| / halfHeight = 1 around the centre.
+    const long long divisor = std::llabs(dx) * halfHeight + std::llabs(dy) * halfWidth;
+    if (divisor == 0) return center;
+    return {static_cast<int>(center.x + dx * halfWidth * halfHeight / divisor),
+            static_cast<int>(center.y + dy * halfWidth * halfHeight / divisor)};
+}
+
 void TExtent::Add(TPoint point) {
     if (empty_) {
         left_ = right_ = point.x;

@@ -34,8 +34,10 @@ int CoordinateAttribute(const TDataObject& object, std::string_view name);
 int SizeAttribute(const TDataObject& object, std::string_view name);
 int ClampCoordinate(long long value);
 
-// Where the line from the centre of Box towards Target leaves the box.
+// Where the line from the centre of Box towards Target leaves the box, or
+// the diamond drawn in it.
 TPoint BorderPointTowards(const TBox& box, TPoint target);
+TPoint DiamondPointTowards(const TBox& box, TPoint target);
 
 // The smallest box that holds every point and box added to it.
 class TExtent {

@@ -138,10 +138,13 @@ void TListLayout::AddStraightPath(const TTagPositions& tags, const std::vector<i
     if (start < 0) start = sources[position];
     const int end = tags.Element(connector.GetAttribute("TagEnd"));
     if (start < 0 || end < 0 || start == end) return;
-    const TBox& from = boxes_[start];
-    const TBox& to = boxes_[end];
-    points_.push_back(BorderPointTowards(from, to.Center()));
-    points_.push_back(BorderPointTowards(to, from.Center()));
+    points_.push_back(OutlinePointTowards(start, boxes_[end].Center()));
+    points_.push_back(OutlinePointTowards(end, boxes_[start].Center()));
+}
+
+TPoint TListLayout::OutlinePointTowards(int child, TPoint target) const {
+    if (kinds_[child] == ElementKind::Condition) return DiamondPointTowards(boxes_[child], target);
+    return BorderPointTowards(boxes_[child], target);
 }
 
 void TListLayout::FindViewBox() {

@@ -37,6 +37,9 @@ private:
     void AddKneePath(const TDataObject& connector);
     void AddStraightPath(const TTagPositions& tags, const std::vector<int>& sources, const TDataObject& connector,
                          int position);
+    // Where the line from the centre of the child's shape towards Target
+    // leaves the shape.
+    TPoint OutlinePointTowards(int child, TPoint target) const;
     void FindViewBox();
 
     std::vector<ElementKind> kinds_;

@@ -91,6 +91,9 @@ TEST_F(PicturesTest, ExampleIsDrawnListByList) {
     EXPECT_NE(page.find("Author: Orlan"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"#L1\">Counter</a>"), std::string::npos);
     EXPECT_NE(page.find("No messages."), std::string::npos);
+    // The README shows this drawing.
+    EXPECT_EQ(ReadFileBytes((kExamples / "../docs/counter.svg").string()), counter)
+        << "docs/counter.svg is not what vormelc --svg draws for the example";
     // The drawings stand in the page as in their files.
     EXPECT_EQ(GroupsOfClass(page, "connector"), 9);
     EXPECT_NE(page.find(counter.substr(counter.find("<defs>"))), std::string::npos);

@@ -85,6 +85,12 @@ TEST(ListLayoutTest, BorderPointLeavesThroughTheSideFacingTheTarget) {
     EXPECT_EQ(BorderPointTowards(box, {50, -100}), (TPoint{50, 0}));
     EXPECT_EQ(BorderPointTowards(box, {150, 60}), (TPoint{100, 40}));
     EXPECT_EQ(BorderPointTowards(box, {50, 20}), (TPoint{50, 20}));
+    // The diamond drawn in the box: its right corner, its bottom corner, and
+    // halfway along its lower right side.
+    EXPECT_EQ(DiamondPointTowards(box, {250, 20}), (TPoint{100, 20}));
+    EXPECT_EQ(DiamondPointTowards(box, {50, 300}), (TPoint{50, 40}));
+    EXPECT_EQ(DiamondPointTowards(box, {100, 40}), (TPoint{75, 30}));
+    EXPECT_EQ(DiamondPointTowards(box, {50, 20}), (TPoint{50, 20}));
 }
 
 // Without positions: one row each in the order the flow reaches them; the
