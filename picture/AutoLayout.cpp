@@ -7,6 +7,9 @@
 #include "pascal/NumberedAttributes.h"
 #include "picture/ListLayout.h"
 #include "picture/TagPositions.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -58,8 +61,8 @@ private:
         if (kind == ElementKind::Exit || kind == ElementKind::Connector) return;
         const int column = std::min(kColumns - 1, visit.column + (kind == ElementKind::Condition ? 1 : 0));
         // No element has more outputs than attributes.
-        const int count = std::clamp(StrToInt(element.GetAttribute("Outputs")), 0, element.AttributeCount());
-        const TNumberedAttributes outputs(element, "Output");
+        const int count = std::clamp(StrToInt(element.GetAttribute(kOutputsCount)), 0, element.AttributeCount());
+        const NumberedAttributes outputs(element, kOutputStem);
         for (int k = count - 1; k >= 0; --k) {
             const int end = WayEnd(outputs.Value(k));
             if (end >= 0) pending.push_back({end, column});
@@ -68,17 +71,17 @@ private:
 
     int WayEnd(const std::string& connectorTag) const {
         const int connector = tags_.Connector(connectorTag);
-        return connector < 0 ? -1 : tags_.Element(list_.Child(connector)->GetAttribute("TagEnd"));
+        return connector < 0 ? -1 : tags_.Element(list_.Child(connector)->GetAttribute(kTagEndAttribute));
     }
 
     const TDataObject& list_;
     const std::vector<ElementKind>& kinds_;
-    TTagPositions tags_;
+    TagPositions tags_;
 };
 
 // The default box of Kind in the cell of Row and Column, centred across it.
-TBox BoxInCell(ElementKind kind, int row, int column, int top) {
-    TBox box = TListLayout::DefaultBox(kind);
+Box BoxInCell(ElementKind kind, int row, int column, int top) {
+    Box box = ListLayout::DefaultBox(kind);
     const int band = row / kRowsPerBand;
     const long long cellLeft = kLeft + static_cast<long long>(band) * kBandWidth +
                                static_cast<long long>(column) * kCellWidth;
@@ -90,7 +93,7 @@ TBox BoxInCell(ElementKind kind, int row, int column, int top) {
 }  // namespace
 
 void PlaceUnpositioned(const TDataObject& list, const std::vector<ElementKind>& kinds,
-                       const std::vector<bool>& placed, int top, std::vector<TBox>& boxes) {
+                       const std::vector<bool>& placed, int top, std::vector<Box>& boxes) {
     if (std::all_of(placed.begin(), placed.end(), [](bool p) { return p; })) return;
     std::vector<bool> done = placed;
     int row = 0;
@@ -102,3 +105,5 @@ void PlaceUnpositioned(const TDataObject& list, const std::vector<ElementKind>& 
     for (const Visit& visit : FlowWalk(list, kinds).ReachedFromEntry()) place(visit);
     for (int i = 0; i < static_cast<int>(kinds.size()); ++i) place({i, 0});
 }
+
+}  // namespace vormel

@@ -6,6 +6,8 @@
 #include "picture/ElementKind.h"
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Places the elements of a list that have no position of their own (a .VRL
 // written by hand): top-down, one row each, in the order the flow reaches
 // them from the list's entry; the ways out of a condition go one column to
@@ -14,4 +16,6 @@
 // Very long lists continue in bands side by side, so every box stays within
 // the 16-bit range.
 void PlaceUnpositioned(const TDataObject& list, const std::vector<ElementKind>& kinds,
-                       const std::vector<bool>& placed, int top, std::vector<TBox>& boxes);
+                       const std::vector<bool>& placed, int top, std::vector<Box>& boxes);
+
+}  // namespace vormel

@@ -4,6 +4,8 @@
 
 #include "common/TextUtils.h"
 
+namespace vormel {
+
 namespace {
 
 // The upper halves of the code pages, 0x80 to 0xFF, as Unicode code points.
@@ -87,3 +89,5 @@ char32_t CodePointOf(unsigned char byte, TextCodePage codePage) {
     if (byte < 0x80) return byte;
     return UpperHalf(codePage)[byte - 0x80];
 }
+
+}  // namespace vormel

@@ -4,19 +4,22 @@
 #include <utility>
 
 #include "common/TextUtils.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
 constexpr std::array<std::pair<std::string_view, ElementKind>, 9> kKindsByType = {{
-    {"entry", ElementKind::Entry},
-    {"exit", ElementKind::Exit},
-    {"process", ElementKind::Process},
-    {"block", ElementKind::Block},
-    {"condition", ElementKind::Condition},
-    {"constants", ElementKind::Constants},
-    {"variables", ElementKind::Variables},
-    {"comment", ElementKind::Comment},
-    {"connector", ElementKind::Connector},
+    {kEntryType, ElementKind::Entry},
+    {kExitType, ElementKind::Exit},
+    {kProcessType, ElementKind::Process},
+    {kBlockType, ElementKind::Block},
+    {kConditionType, ElementKind::Condition},
+    {kConstantsType, ElementKind::Constants},
+    {kVariablesType, ElementKind::Variables},
+    {kCommentType, ElementKind::Comment},
+    {kConnectorType, ElementKind::Connector},
 }};
 
 }  // namespace
@@ -29,3 +32,5 @@ ElementKind KindOf(const TDataObject& child) {
 }
 
 bool IsTerminator(ElementKind kind) { return kind == ElementKind::Entry || kind == ElementKind::Exit; }
+
+}  // namespace vormel

@@ -5,6 +5,8 @@
 
 #include "common/TextUtils.h"
 
+namespace vormel {
+
 int ClampCoordinate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, kMinCoordinate, kMaxCoordinate));
 }
@@ -17,8 +19,8 @@ int SizeAttribute(const TDataObject& object, std::string_view name) {
     return std::max(0, CoordinateAttribute(object, name));
 }
 
-TPoint BorderPointTowards(const TBox& box, TPoint target) {
-    const TPoint center = box.Center();
+Point BorderPointTowards(const Box& box, Point target) {
+    const Point center = box.Center();
     const long long dx = target.x - center.x;
     const long long dy = target.y - center.y;
     if ((dx == 0 && dy == 0) || box.width == 0 || box.height == 0) return center;
@@ -34,8 +36,8 @@ TPoint BorderPointTowards(const TBox& box, TPoint target) {
             static_cast<int>(center.y + (dy > 0 ? halfHeight : -halfHeight))};
 }
 
-TPoint DiamondPointTowards(const TBox& box, TPoint target) {
-    const TPoint center = box.Center();
+Point DiamondPointTowards(const Box& box, Point target) {
+    const Point center = box.Center();
     const long long dx = target.x - center.x;
     const long long dy = target.y - center.y;
     const long long halfWidth = box.width / 2;
@@ -47,7 +49,7 @@ TPoint DiamondPointTowards(const TBox& box, TPoint target) {
             static_cast<int>(center.y + dy * halfWidth * halfHeight / divisor)};
 }
 
-void TExtent::Add(TPoint point) {
+void Extent::Add(Point point) {
     if (empty_) {
         left_ = right_ = point.x;
         top_ = bottom_ = point.y;
@@ -60,12 +62,14 @@ void TExtent::Add(TPoint point) {
     bottom_ = std::max(bottom_, point.y);
 }
 
-void TExtent::Add(const TBox& box) {
-    Add(TPoint{box.x, box.y});
-    Add(TPoint{box.Right(), box.Bottom()});
+void Extent::Add(const Box& box) {
+    Add(Point{box.x, box.y});
+    Add(Point{box.Right(), box.Bottom()});
 }
 
-TBox TExtent::WithMargin(int margin) const {
+Box Extent::WithMargin(int margin) const {
     if (empty_) return {-margin, -margin, 2 * margin, 2 * margin};
     return {left_ - margin, top_ - margin, right_ - left_ + 2 * margin, bottom_ - top_ + 2 * margin};
 }
+
+}  // namespace vormel

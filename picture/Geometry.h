@@ -4,6 +4,8 @@
 
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Points and boxes of a drawing, in the editor's pixels. Every coordinate the
 // drawing takes from a tree is kept within 16 bits, so no picture grows
 // without bound whatever the input says.
@@ -11,19 +13,19 @@
 inline constexpr int kMinCoordinate = -32768;
 inline constexpr int kMaxCoordinate = 32767;
 
-struct TPoint {
+struct Point {
     int x = 0;
     int y = 0;
-    bool operator==(const TPoint&) const = default;
+    bool operator==(const Point&) const = default;
 };
 
-struct TBox {
+struct Box {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
 
-    TPoint Center() const { return {x + width / 2, y + height / 2}; }
+    Point Center() const { return {x + width / 2, y + height / 2}; }
     int Right() const { return x + width; }
     int Bottom() const { return y + height; }
 };
@@ -36,18 +38,18 @@ int ClampCoordinate(long long value);
 
 // Where the line from the centre of Box towards Target leaves the box, or
 // the diamond drawn in it.
-TPoint BorderPointTowards(const TBox& box, TPoint target);
-TPoint DiamondPointTowards(const TBox& box, TPoint target);
+Point BorderPointTowards(const Box& box, Point target);
+Point DiamondPointTowards(const Box& box, Point target);
 
 // The smallest box that holds every point and box added to it.
-class TExtent {
+class Extent {
 public:
-    void Add(TPoint point);
-    void Add(const TBox& box);
+    void Add(Point point);
+    void Add(const Box& box);
     bool Empty() const { return empty_; }
     // The box grown by Margin on every side; a box of Margin around the
     // origin when nothing was added.
-    TBox WithMargin(int margin) const;
+    Box WithMargin(int margin) const;
 
 private:
     bool empty_ = true;
@@ -56,3 +58,5 @@ private:
     int right_ = 0;
     int bottom_ = 0;
 };
+
+}  // namespace vormel

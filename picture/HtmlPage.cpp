@@ -2,6 +2,9 @@
 
 #include "common/CodeGenerator.h"
 #include "picture/ListDrawing.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -17,25 +20,25 @@ bool IsFatal(std::string_view line) { return line.substr(0, 6) == "Fatal:"; }
 
 }  // namespace
 
-THtmlPage::THtmlPage(const std::string& fileName, const TXmlText& text)
+HtmlPage::HtmlPage(const std::string& fileName, const XmlText& text)
     : fileName_(fileName), file_(fileName, kFileBuffer), text_(text) {}
 
-void THtmlPage::WriteHead(const TDataObject* project, const TPictureMessages& messages) {
-    const std::string name = project != nullptr ? project->GetAttribute("Name") : std::string();
+void HtmlPage::WriteHead(const TDataObject* project, const PictureMessages& messages) {
+    const std::string name = project != nullptr ? project->GetAttribute(kNameAttribute) : std::string();
     out_ += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
             "<meta charset=\"utf-8\"/>\n<title>";
     text_.Append(out_, name);
     out_ += " - flowcharts</title>\n<style>";
     out_ += kPageStyle;
-    out_ += TListDrawing::StyleSheet();
+    out_ += ListDrawing::StyleSheet();
     out_ += "</style>\n</head>\n<body>\n<h1>Project ";
     text_.Append(out_, name);
     out_ += "</h1>\n";
     if (project != nullptr) {
         out_ += "<p>Author: ";
-        text_.Append(out_, project->GetAttribute("Author"));
+        text_.Append(out_, project->GetAttribute(kAuthorAttribute));
         out_ += "<br/>Date: ";
-        text_.Append(out_, project->GetAttribute("Date"));
+        text_.Append(out_, project->GetAttribute(kDateAttribute));
         out_ += "</p>\n";
         WriteContents(*project);
     }
@@ -43,7 +46,7 @@ void THtmlPage::WriteHead(const TDataObject* project, const TPictureMessages& me
     Flush();
 }
 
-void THtmlPage::WriteContents(const TDataObject& project) {
+void HtmlPage::WriteContents(const TDataObject& project) {
     out_ += "<h2>Lists</h2>\n";
     if (project.ChildCount() == 0) {
         out_ += "<p>The project has no lists.</p>\n";
@@ -51,22 +54,22 @@ void THtmlPage::WriteContents(const TDataObject& project) {
     }
     out_ += "<ol start=\"0\" class=\"contents\">\n";
     for (int i = 0; i < project.ChildCount(); ++i) {
-        out_ += "<li><a href=\"#" + TPictureMessages::ListAnchor(i) + "\">";
-        text_.Append(out_, project.Child(i)->GetAttribute("Name"));
+        out_ += "<li><a href=\"#" + PictureMessages::ListAnchor(i) + "\">";
+        text_.Append(out_, project.Child(i)->GetAttribute(kNameAttribute));
         out_ += "</a></li>\n";
         if (out_.size() >= kFileBuffer) Flush();
     }
     out_ += "</ol>\n";
 }
 
-void THtmlPage::WriteMessages(const TPictureMessages& messages) {
+void HtmlPage::WriteMessages(const PictureMessages& messages) {
     out_ += "<h2>Messages</h2>\n";
     if (messages.All().empty()) {
         out_ += "<p>No messages.</p>\n";
         return;
     }
     out_ += "<ul class=\"messages\">\n";
-    for (const TPictureMessages::Message& message : messages.All()) {
+    for (const PictureMessages::Message& message : messages.All()) {
         out_ += IsFatal(message.line) ? "<li class=\"fatal\">" : "<li class=\"warning\">";
         if (!message.anchor.empty()) out_ += "<a href=\"#" + message.anchor + "\">";
         text_.Append(out_, message.line);
@@ -77,8 +80,8 @@ void THtmlPage::WriteMessages(const TPictureMessages& messages) {
     out_ += "</ul>\n";
 }
 
-void THtmlPage::WriteList(const TDataObject& list, int index, std::string_view svg) {
-    out_ += "<section id=\"" + TPictureMessages::ListAnchor(index) + "\">\n<h2>";
+void HtmlPage::WriteList(const TDataObject& list, int index, std::string_view svg) {
+    out_ += "<section id=\"" + PictureMessages::ListAnchor(index) + "\">\n<h2>";
     WriteListName(list, index);
     out_ += "</h2>\n";
     Flush();
@@ -86,21 +89,23 @@ void THtmlPage::WriteList(const TDataObject& list, int index, std::string_view s
     out_ += "</section>\n";
 }
 
-void THtmlPage::WriteListName(const TDataObject& list, int index) {
+void HtmlPage::WriteListName(const TDataObject& list, int index) {
     out_ += "List ";
     AppendNumber(out_, index);
     out_ += ": ";
-    text_.Append(out_, list.GetAttribute("Name"));
+    text_.Append(out_, list.GetAttribute(kNameAttribute));
 }
 
-void THtmlPage::Finish() {
+void HtmlPage::Finish() {
     out_ += "</body>\n</html>\n";
     Flush();
     file_.Close();
     if (file_.Status() != 0) TCodeGenerator::ThrowWriteFailure(fileName_, file_.ErrorNumber());
 }
 
-void THtmlPage::Flush() {
+void HtmlPage::Flush() {
     file_.Write(out_);
     out_.clear();
 }
+
+}  // namespace vormel

@@ -5,6 +5,9 @@
 
 #include "common/TextUtils.h"
 #include "pascal/NumberedAttributes.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -47,21 +50,21 @@ std::string_view NamePrefix(ElementKind kind) {
 std::size_t CharactersIn(int width) { return static_cast<std::size_t>(std::max(0, width) * 10 / kCharWidthTenths); }
 
 std::string MarkerId(int list) {
-    std::string id = TPictureMessages::ListAnchor(list);
+    std::string id = PictureMessages::ListAnchor(list);
     id += "-arrow";
     return id;
 }
 
 }  // namespace
 
-TListDrawing::TListDrawing(const TXmlText& text, const TPictureMessages& messages)
+ListDrawing::ListDrawing(const XmlText& text, const PictureMessages& messages)
     : text_(text), messages_(messages) {}
 
-std::string_view TListDrawing::StyleSheet() { return kStyleSheet; }
+std::string_view ListDrawing::StyleSheet() { return kStyleSheet; }
 
-void TListDrawing::Draw(std::string& out, const TDataObject& list, int index, std::size_t& styleAt) {
+void ListDrawing::Draw(std::string& out, const TDataObject& list, int index, std::size_t& styleAt) {
     out_ = &out;
-    const TListLayout layout(list);
+    const ListLayout layout(list);
     OpenSvg(layout.ViewBox(), index);
     styleAt = out.size();
     out += "<defs><marker id=\"" + MarkerId(index) +
@@ -72,10 +75,10 @@ void TListDrawing::Draw(std::string& out, const TDataObject& list, int index, st
     out_ = nullptr;
 }
 
-void TListDrawing::OpenSvg(const TBox& viewBox, int index) {
+void ListDrawing::OpenSvg(const Box& viewBox, int index) {
     std::string& out = *out_;
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"flowchart\" id=\"";
-    out += TPictureMessages::ListAnchor(index);
+    out += PictureMessages::ListAnchor(index);
     out += "-svg\" viewBox=\"";
     AppendNumber(out, viewBox.x);
     out += ' ';
@@ -90,7 +93,7 @@ void TListDrawing::OpenSvg(const TBox& viewBox, int index) {
     out += ">\n";
 }
 
-void TListDrawing::DrawChild(const TDataObject& child, int list, int position, const TListLayout& layout) {
+void ListDrawing::DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout) {
     const ElementKind kind = layout.Kind(position);
     const std::vector<int>* about = messages_.About(&child);
     OpenGroup(child, list, position, about);
@@ -98,7 +101,7 @@ void TListDrawing::DrawChild(const TDataObject& child, int list, int position, c
     if (kind == ElementKind::Connector) {
         DrawConnector(layout.Path(position), list);
     } else {
-        const TBox& box = layout.Box(position);
+        const Box& box = layout.BoxOf(position);
         DrawShape(kind, box);
         if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position));
         DrawName(child, kind, box);
@@ -107,26 +110,26 @@ void TListDrawing::DrawChild(const TDataObject& child, int list, int position, c
     *out_ += "</g>\n";
 }
 
-void TListDrawing::OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about) {
+void ListDrawing::OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about) {
     std::string& out = *out_;
     out += "<g id=\"";
-    out += TPictureMessages::ElementAnchor(list, position);
+    out += PictureMessages::ElementAnchor(list, position);
     out += "\" class=\"";
     text_.Append(out, LowerStr(child.TypeView()));
     if (about != nullptr) out += " flagged";
     out += "\" data-tag=\"";
-    text_.Append(out, child.GetAttribute("Tag"));
+    text_.Append(out, child.GetAttribute(kTagAttribute));
     out += "\">";
 }
 
 // "Process, tag 3, name Greet" and a line per message about the element.
-void TListDrawing::WriteTitle(const TDataObject& child, const std::vector<int>* about) {
+void ListDrawing::WriteTitle(const TDataObject& child, const std::vector<int>* about) {
     std::string& out = *out_;
     out += "<title>";
     text_.Append(out, child.TypeView());
     out += ", tag ";
-    text_.Append(out, child.GetAttribute("Tag"));
-    const std::string name = child.GetAttribute("Name");
+    text_.Append(out, child.GetAttribute(kTagAttribute));
+    const std::string name = child.GetAttribute(kNameAttribute);
     if (!name.empty()) {
         out += ", name ";
         text_.Append(out, name);
@@ -140,7 +143,7 @@ void TListDrawing::WriteTitle(const TDataObject& child, const std::vector<int>* 
     out += "</title>";
 }
 
-void TListDrawing::DrawShape(ElementKind kind, const TBox& box) {
+void ListDrawing::DrawShape(ElementKind kind, const Box& box) {
     std::string& out = *out_;
     switch (kind) {
         case ElementKind::Entry:
@@ -154,9 +157,9 @@ void TListDrawing::DrawShape(ElementKind kind, const TBox& box) {
             out += "/>";
             return;
         case ElementKind::Condition: {
-            const TPoint c = box.Center();
+            const Point c = box.Center();
             out += "<polygon class=\"shape\"";
-            Points(std::array<TPoint, 4>{{{c.x, box.y}, {box.Right(), c.y}, {c.x, box.Bottom()}, {box.x, c.y}}});
+            Points(std::array<Point, 4>{{{c.x, box.y}, {box.Right(), c.y}, {c.x, box.Bottom()}, {box.x, c.y}}});
             out += "/>";
             return;
         }
@@ -205,7 +208,7 @@ void TListDrawing::DrawShape(ElementKind kind, const TBox& box) {
     }
 }
 
-void TListDrawing::DrawConnector(std::span<const TPoint> path, int list) {
+void ListDrawing::DrawConnector(std::span<const Point> path, int list) {
     if (path.empty()) return;
     std::string& out = *out_;
     out += "<polyline class=\"line\"";
@@ -215,18 +218,18 @@ void TListDrawing::DrawConnector(std::span<const TPoint> path, int list) {
 
 // A dashed line from the middle of the bracket to the point the comment is
 // about.
-void TListDrawing::DrawCommentArrow(const TBox& box, std::span<const TPoint> path) {
+void ListDrawing::DrawCommentArrow(const Box& box, std::span<const Point> path) {
     if (path.empty()) return;
     std::string& out = *out_;
     out += "<polyline class=\"arrow\"";
-    Points(std::array<TPoint, 2>{{{box.x, box.Center().y}, path.front()}});
+    Points(std::array<Point, 2>{{{box.x, box.Center().y}, path.front()}});
     out += "/>";
 }
 
-void TListDrawing::DrawName(const TDataObject& child, ElementKind kind, const TBox& box) {
-    const std::string name = child.GetAttribute("Name");
+void ListDrawing::DrawName(const TDataObject& child, ElementKind kind, const Box& box) {
+    const std::string name = child.GetAttribute(kNameAttribute);
     if (IsTerminator(kind)) {
-        const TPoint c = box.Center();
+        const Point c = box.Center();
         DrawText(c.x, c.y + 4, "middle", name, CharactersIn(box.width - 2 * kPadding));
         return;
     }
@@ -236,9 +239,9 @@ void TListDrawing::DrawName(const TDataObject& child, ElementKind kind, const TB
 
 // The text lines, "String0" on, as many as the box holds, each cut to its
 // width.
-void TListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const TBox& box) {
+void ListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const Box& box) {
     if (IsTerminator(kind)) return;
-    const int count = StrToInt(child.GetAttribute("Strings"));
+    const int count = StrToInt(child.GetAttribute(kStringsCount));
     if (count <= 0) return;
     const bool condition = kind == ElementKind::Condition;
     // A diamond holds its text in the middle half of its height.
@@ -248,7 +251,7 @@ void TListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const T
     const int inset = kind == ElementKind::Block ? kBarInset + kPadding : kPadding;
     const std::size_t width = CharactersIn(condition ? box.width * 6 / 10 : box.width - 2 * inset);
     const int firstBaseline = condition ? box.Center().y + 4 - (shown - 1) * kLineHeight / 2 : box.y + kLineHeight + 1;
-    const TNumberedAttributes lines(child, "String");
+    const NumberedAttributes lines(child, kStringStem);
     for (int k = 0; k < shown; ++k) {
         const std::string line = lines.Value(k);
         const int y = firstBaseline + k * kLineHeight;
@@ -260,7 +263,7 @@ void TListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const T
     }
 }
 
-void TListDrawing::DrawText(int x, int y, std::string_view cssClass, std::string_view bytes,
+void ListDrawing::DrawText(int x, int y, std::string_view cssClass, std::string_view bytes,
                             std::size_t maxCharacters) {
     if (bytes.empty() || maxCharacters == 0) return;
     std::string& out = *out_;
@@ -277,7 +280,7 @@ void TListDrawing::DrawText(int x, int y, std::string_view cssClass, std::string
     out += "</text>";
 }
 
-void TListDrawing::Attribute(std::string_view name, long long value) {
+void ListDrawing::Attribute(std::string_view name, long long value) {
     std::string& out = *out_;
     out += ' ';
     out += name;
@@ -286,7 +289,7 @@ void TListDrawing::Attribute(std::string_view name, long long value) {
     out += '"';
 }
 
-void TListDrawing::Points(std::span<const TPoint> points) {
+void ListDrawing::Points(std::span<const Point> points) {
     std::string& out = *out_;
     out += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -297,3 +300,5 @@ void TListDrawing::Points(std::span<const TPoint> points) {
     }
     out += '"';
 }
+
+}  // namespace vormel

@@ -13,15 +13,17 @@
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Draws one list as an <svg> element: a shape per element kind with its text
 // lines clipped to the box, a line with an arrowhead per connector. Each child
 // is one group <g id="L<list>-E<child>" class="<type in small letters>"
 // data-tag="<tag>"> whose <title> names its type, tag and name and holds the
 // messages about it; an element that a message names also has the class
 // "flagged".
-class TListDrawing {
+class ListDrawing {
 public:
-    TListDrawing(const TXmlText& text, const TPictureMessages& messages);
+    ListDrawing(const XmlText& text, const PictureMessages& messages);
 
     // Appends the <svg> element of list number Index to Out. StyleAt is set
     // to the offset in Out just after the opening tag, where a standalone
@@ -32,21 +34,23 @@ public:
     static std::string_view StyleSheet();
 
 private:
-    void OpenSvg(const TBox& viewBox, int index);
-    void DrawChild(const TDataObject& child, int list, int position, const TListLayout& layout);
+    void OpenSvg(const Box& viewBox, int index);
+    void DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout);
     void OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about);
     void WriteTitle(const TDataObject& child, const std::vector<int>* about);
-    void DrawShape(ElementKind kind, const TBox& box);
-    void DrawConnector(std::span<const TPoint> path, int list);
-    void DrawCommentArrow(const TBox& box, std::span<const TPoint> path);
-    void DrawName(const TDataObject& child, ElementKind kind, const TBox& box);
-    void DrawLines(const TDataObject& child, ElementKind kind, const TBox& box);
+    void DrawShape(ElementKind kind, const Box& box);
+    void DrawConnector(std::span<const Point> path, int list);
+    void DrawCommentArrow(const Box& box, std::span<const Point> path);
+    void DrawName(const TDataObject& child, ElementKind kind, const Box& box);
+    void DrawLines(const TDataObject& child, ElementKind kind, const Box& box);
     void DrawText(int x, int y, std::string_view cssClass, std::string_view bytes, std::size_t maxCharacters);
 
     void Attribute(std::string_view name, long long value);
-    void Points(std::span<const TPoint> points);
+    void Points(std::span<const Point> points);
 
-    const TXmlText& text_;
-    const TPictureMessages& messages_;
+    const XmlText& text_;
+    const PictureMessages& messages_;
     std::string* out_ = nullptr;
 };
+
+}  // namespace vormel

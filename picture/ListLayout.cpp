@@ -7,6 +7,9 @@
 #include "pascal/NumberedAttributes.h"
 #include "picture/AutoLayout.h"
 #include "picture/TagPositions.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
 
 namespace {
 
@@ -16,18 +19,18 @@ constexpr int kGapAboveAutoLayout = 40;
 constexpr int kNameHeight = 16;
 
 bool HasPosition(const TDataObject& element) {
-    return !element.GetAttribute("Top").empty() && !element.GetAttribute("Left").empty();
+    return !element.GetAttribute(kTopAttribute).empty() && !element.GetAttribute(kLeftAttribute).empty();
 }
 
 // For every connector, the first element whose outputs name it (-1 for
 // none): a connector written by hand may lack its "TagStart".
-std::vector<int> ConnectorSources(const TDataObject& list, const TTagPositions& tags) {
+std::vector<int> ConnectorSources(const TDataObject& list, const TagPositions& tags) {
     std::vector<int> sources(static_cast<std::size_t>(list.ChildCount()), -1);
     for (int i = 0; i < list.ChildCount(); ++i) {
         const TDataObject& element = *list.Child(i);
-        const int count = std::clamp(StrToInt(element.GetAttribute("Outputs")), 0, element.AttributeCount());
+        const int count = std::clamp(StrToInt(element.GetAttribute(kOutputsCount)), 0, element.AttributeCount());
         if (count == 0) continue;
-        const TNumberedAttributes outputs(element, "Output");
+        const NumberedAttributes outputs(element, kOutputStem);
         for (int k = 0; k < count; ++k) {
             const int connector = tags.Connector(outputs.Value(k));
             if (connector >= 0 && sources[connector] < 0) sources[connector] = i;
@@ -38,19 +41,19 @@ std::vector<int> ConnectorSources(const TDataObject& list, const TTagPositions& 
 
 }  // namespace
 
-TBox TListLayout::DefaultBox(ElementKind kind) {
+Box ListLayout::DefaultBox(ElementKind kind) {
     if (IsTerminator(kind)) return {0, 0, 80, 30};
     return {0, 0, 160, 40};
 }
 
-TListLayout::TListLayout(const TDataObject& list) {
+ListLayout::ListLayout(const TDataObject& list) {
     const auto count = static_cast<std::size_t>(list.ChildCount());
     kinds_.reserve(count);
     for (int i = 0; i < list.ChildCount(); ++i) kinds_.push_back(KindOf(*list.Child(i)));
     boxes_.resize(count);
     std::vector<bool> positioned(count, false);
     ReadGeometry(list, positioned);
-    TExtent drawn;
+    Extent drawn;
     for (std::size_t i = 0; i < count; ++i) {
         if (positioned[i] && kinds_[i] != ElementKind::Connector) drawn.Add(boxes_[i]);
     }
@@ -60,11 +63,11 @@ TListLayout::TListLayout(const TDataObject& list) {
     FindViewBox();
 }
 
-std::span<const TPoint> TListLayout::Path(int child) const {
-    return std::span<const TPoint>(points_).subspan(pathStart_[child], pathStart_[child + 1] - pathStart_[child]);
+std::span<const Point> ListLayout::Path(int child) const {
+    return std::span<const Point>(points_).subspan(pathStart_[child], pathStart_[child + 1] - pathStart_[child]);
 }
 
-void TListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positioned) {
+void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positioned) {
     for (int i = 0; i < list.ChildCount(); ++i) {
         const TDataObject& element = *list.Child(i);
         if (kinds_[i] == ElementKind::Connector) {
@@ -72,30 +75,30 @@ void TListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& posit
             continue;
         }
         if (!HasPosition(element)) continue;
-        TBox box = DefaultBox(kinds_[i]);
-        box.x = CoordinateAttribute(element, "Left");
-        box.y = CoordinateAttribute(element, "Top");
-        if (!IsTerminator(kinds_[i]) && !element.GetAttribute("Width").empty()) {
-            box.width = SizeAttribute(element, "Width");
-            box.height = SizeAttribute(element, "Height");
+        Box box = DefaultBox(kinds_[i]);
+        box.x = CoordinateAttribute(element, kLeftAttribute);
+        box.y = CoordinateAttribute(element, kTopAttribute);
+        if (!IsTerminator(kinds_[i]) && !element.GetAttribute(kWidthAttribute).empty()) {
+            box.width = SizeAttribute(element, kWidthAttribute);
+            box.height = SizeAttribute(element, kHeightAttribute);
         }
         boxes_[i] = box;
         positioned[i] = true;
     }
 }
 
-void TListLayout::DrawConnectors(const TDataObject& list) {
+void ListLayout::DrawConnectors(const TDataObject& list) {
     // Made for the first connector without knees.
-    std::optional<TTagPositions> tags;
+    std::optional<TagPositions> tags;
     std::vector<int> sources;
     pathStart_.reserve(kinds_.size() + 1);
     for (int i = 0; i < list.ChildCount(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));
         const TDataObject& child = *list.Child(i);
-        if (kinds_[i] == ElementKind::Comment && !child.GetAttribute("ArrowX").empty()) {
-            points_.push_back({CoordinateAttribute(child, "ArrowX"), CoordinateAttribute(child, "ArrowY")});
+        if (kinds_[i] == ElementKind::Comment && !child.GetAttribute(kArrowXAttribute).empty()) {
+            points_.push_back({CoordinateAttribute(child, kArrowXAttribute), CoordinateAttribute(child, kArrowYAttribute)});
         } else if (kinds_[i] == ElementKind::Connector) {
-            if (StrToInt(child.GetAttribute("Knees")) > 0) {
+            if (StrToInt(child.GetAttribute(kKneesAttribute)) > 0) {
                 AddKneePath(child);
             } else {
                 if (!tags) {
@@ -111,12 +114,12 @@ void TListLayout::DrawConnectors(const TDataObject& list) {
 
 // Each knee is one segment from ("Left"k, "Top"k) to ("Right"k, "Bottom"k);
 // a segment that begins where the last one ended adds only its end.
-void TListLayout::AddKneePath(const TDataObject& connector) {
-    const int knees = StrToInt(connector.GetAttribute("Knees"));
-    const TNumberedAttributes lefts(connector, "Left");
-    const TNumberedAttributes tops(connector, "Top");
-    const TNumberedAttributes rights(connector, "Right");
-    const TNumberedAttributes bottoms(connector, "Bottom");
+void ListLayout::AddKneePath(const TDataObject& connector) {
+    const int knees = StrToInt(connector.GetAttribute(kKneesAttribute));
+    const NumberedAttributes lefts(connector, kKneeLeftStem);
+    const NumberedAttributes tops(connector, kKneeTopStem);
+    const NumberedAttributes rights(connector, kKneeRightStem);
+    const NumberedAttributes bottoms(connector, kKneeBottomStem);
     const std::size_t first = points_.size();
     for (int k = 0; k < knees; ++k) {
         const std::string left = lefts.Value(k);
@@ -125,37 +128,39 @@ void TListLayout::AddKneePath(const TDataObject& connector) {
         const std::string bottom = bottoms.Value(k);
         // A count beyond the knees written ends at the first knee missing.
         if (left.empty() && top.empty() && right.empty() && bottom.empty()) break;
-        const TPoint start{ClampCoordinate(StrToInt(left)), ClampCoordinate(StrToInt(top))};
-        const TPoint end{ClampCoordinate(StrToInt(right)), ClampCoordinate(StrToInt(bottom))};
+        const Point start{ClampCoordinate(StrToInt(left)), ClampCoordinate(StrToInt(top))};
+        const Point end{ClampCoordinate(StrToInt(right)), ClampCoordinate(StrToInt(bottom))};
         if (points_.size() == first || !(points_.back() == start)) points_.push_back(start);
         points_.push_back(end);
     }
 }
 
-void TListLayout::AddStraightPath(const TTagPositions& tags, const std::vector<int>& sources,
+void ListLayout::AddStraightPath(const TagPositions& tags, const std::vector<int>& sources,
                                   const TDataObject& connector, int position) {
-    int start = tags.Element(connector.GetAttribute("TagStart"));
+    int start = tags.Element(connector.GetAttribute(kTagStartAttribute));
     if (start < 0) start = sources[position];
-    const int end = tags.Element(connector.GetAttribute("TagEnd"));
+    const int end = tags.Element(connector.GetAttribute(kTagEndAttribute));
     if (start < 0 || end < 0 || start == end) return;
     points_.push_back(OutlinePointTowards(start, boxes_[end].Center()));
     points_.push_back(OutlinePointTowards(end, boxes_[start].Center()));
 }
 
-TPoint TListLayout::OutlinePointTowards(int child, TPoint target) const {
+Point ListLayout::OutlinePointTowards(int child, Point target) const {
     if (kinds_[child] == ElementKind::Condition) return DiamondPointTowards(boxes_[child], target);
     return BorderPointTowards(boxes_[child], target);
 }
 
-void TListLayout::FindViewBox() {
-    TExtent extent;
+void ListLayout::FindViewBox() {
+    Extent extent;
     for (std::size_t i = 0; i < kinds_.size(); ++i) {
         if (kinds_[i] == ElementKind::Connector) continue;
-        TBox withName = boxes_[i];
+        Box withName = boxes_[i];
         withName.y -= kNameHeight;
         withName.height += kNameHeight;
         extent.Add(withName);
     }
-    for (const TPoint& point : points_) extent.Add(point);
+    for (const Point& point : points_) extent.Add(point);
     viewBox_ = extent.WithMargin(kMargin);
 }
+
+}  // namespace vormel

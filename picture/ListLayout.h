@@ -7,46 +7,50 @@
 #include "picture/Geometry.h"
 #include "tree/DataObject.h"
 
-class TTagPositions;
+namespace vormel {
+
+class TagPositions;
 
 // Where the children of one list are drawn: a box for every element, from
 // its own "Top" and "Left" (and "Height" and "Width" where it has a size), or
 // laid out automatically when it has no position; the line of every
 // connector; and the box that holds it all.
-class TListLayout {
+class ListLayout {
 public:
-    explicit TListLayout(const TDataObject& list);
+    explicit ListLayout(const TDataObject& list);
 
     int Count() const { return static_cast<int>(kinds_.size()); }
     ElementKind Kind(int child) const { return kinds_[child]; }
-    const TBox& Box(int child) const { return boxes_[child]; }
+    const Box& BoxOf(int child) const { return boxes_[child]; }
     // A connector: the points of its line, start first, through its knees,
     // or straight from the border of its start element to that of its end
     // element when it has no knees; empty when an end is missing. A comment:
     // the point its arrow shows, if it has one.
-    std::span<const TPoint> Path(int child) const;
+    std::span<const Point> Path(int child) const;
     // Everything drawn, with a margin.
-    const TBox& ViewBox() const { return viewBox_; }
+    const Box& ViewBox() const { return viewBox_; }
 
     // The size of an element that has a position but no size of its own.
-    static TBox DefaultBox(ElementKind kind);
+    static Box DefaultBox(ElementKind kind);
 
 private:
     void ReadGeometry(const TDataObject& list, std::vector<bool>& positioned);
     void DrawConnectors(const TDataObject& list);
     void AddKneePath(const TDataObject& connector);
-    void AddStraightPath(const TTagPositions& tags, const std::vector<int>& sources, const TDataObject& connector,
+    void AddStraightPath(const TagPositions& tags, const std::vector<int>& sources, const TDataObject& connector,
                          int position);
     // Where the line from the centre of the child's shape towards Target
     // leaves the shape.
-    TPoint OutlinePointTowards(int child, TPoint target) const;
+    Point OutlinePointTowards(int child, Point target) const;
     void FindViewBox();
 
     std::vector<ElementKind> kinds_;
-    std::vector<TBox> boxes_;
+    std::vector<Box> boxes_;
     // Paths of all children one after the other; child i owns the points
     // from pathStart_[i] to pathStart_[i + 1].
-    std::vector<TPoint> points_;
+    std::vector<Point> points_;
     std::vector<int> pathStart_;
-    TBox viewBox_;
+    Box viewBox_;
 };
+
+}  // namespace vormel

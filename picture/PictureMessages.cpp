@@ -2,12 +2,14 @@
 
 #include "picture/XmlText.h"
 
-void TPictureMessages::OnMessage(const TDataObject* element, std::string_view line) {
+namespace vormel {
+
+void PictureMessages::OnMessage(const TDataObject* element, std::string_view line) {
     if (element != nullptr) byElement_[element].push_back(static_cast<int>(messages_.size()));
     messages_.push_back({element, std::string(line), {}});
 }
 
-void TPictureMessages::Locate(const TDataObject& project) {
+void PictureMessages::Locate(const TDataObject& project) {
     if (byElement_.empty()) return;
     const auto anchorAll = [this](const TDataObject* object, const std::string& anchor) {
         if (const std::vector<int>* about = About(object)) {
@@ -21,19 +23,21 @@ void TPictureMessages::Locate(const TDataObject& project) {
     }
 }
 
-const std::vector<int>* TPictureMessages::About(const TDataObject* element) const {
+const std::vector<int>* PictureMessages::About(const TDataObject* element) const {
     const auto found = byElement_.find(element);
     return found == byElement_.end() ? nullptr : &found->second;
 }
 
-std::string TPictureMessages::ListAnchor(int list) {
+std::string PictureMessages::ListAnchor(int list) {
     std::string anchor = "L";
     AppendNumber(anchor, list);
     return anchor;
 }
 
-std::string TPictureMessages::ElementAnchor(int list, int child) {
+std::string PictureMessages::ElementAnchor(int list, int child) {
     std::string anchor = ListAnchor(list) + "-E";
     AppendNumber(anchor, child);
     return anchor;
 }
+
+}  // namespace vormel

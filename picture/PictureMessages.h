@@ -8,9 +8,11 @@
 #include "pascal/GeneratorMessages.h"
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // The messages of one generation, kept for the pictures: every warning and
 // fatal line with the element it names, and where that element is drawn.
-class TPictureMessages : public TGeneratorMessageObserver {
+class PictureMessages : public GeneratorMessageObserver {
 public:
     struct Message {
         const TDataObject* element;  // null when the message names none
@@ -37,3 +39,5 @@ private:
     std::vector<Message> messages_;
     std::unordered_map<const TDataObject*, std::vector<int>> byElement_;
 };
+
+}  // namespace vormel

@@ -6,6 +6,8 @@
 #include "picture/HtmlPage.h"
 #include "picture/ListDrawing.h"
 
+namespace vormel {
+
 namespace {
 
 constexpr std::size_t kFileBuffer = 1 << 16;
@@ -26,7 +28,7 @@ void WriteSvgFile(const std::string& fileName, std::string_view svg, std::size_t
     file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     file.Write(svg.substr(0, styleAt));
     file.Write("<style>");
-    file.Write(TListDrawing::StyleSheet());
+    file.Write(ListDrawing::StyleSheet());
     file.Write("</style>\n");
     file.Write(svg.substr(styleAt));
     file.Close();
@@ -36,13 +38,13 @@ void WriteSvgFile(const std::string& fileName, std::string_view svg, std::size_t
 }  // namespace
 
 void WritePictures(const TDataObject* project, const std::string& sourceName, TextCodePage codePage,
-                   TPictureMessages& messages) {
-    const TXmlText text(codePage);
+                   PictureMessages& messages) {
+    const XmlText text(codePage);
     if (project != nullptr) messages.Locate(*project);
-    THtmlPage page(HtmlFileName(sourceName), text);
+    HtmlPage page(HtmlFileName(sourceName), text);
     page.WriteHead(project, messages);
     if (project != nullptr) {
-        TListDrawing drawing(text, messages);
+        ListDrawing drawing(text, messages);
         std::string svg;
         for (int i = 0; i < project->ChildCount(); ++i) {
             const TDataObject& list = *project->Child(i);
@@ -61,3 +63,5 @@ std::vector<std::string> PictureFileNames(const std::string& sourceName, const T
     for (int i = 0; project != nullptr && i < project->ChildCount(); ++i) names.push_back(SvgFileName(sourceName, i));
     return names;
 }
+
+}  // namespace vormel

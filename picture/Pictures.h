@@ -7,6 +7,8 @@
 #include "picture/PictureMessages.h"
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Writes the pictures of a project beside its source file: BASE.<i>.SVG for
 // every list i (from 0) and the page BASE.HTML with all of them and the
 // messages of the run, BASE as for the other outputs. Texts are read in
@@ -14,8 +16,10 @@
 // be written ends the run with the line and exit code of
 // TCodeGenerator::ThrowWriteFailure.
 void WritePictures(const TDataObject* project, const std::string& sourceName, TextCodePage codePage,
-                   TPictureMessages& messages);
+                   PictureMessages& messages);
 
 // The names of the files that WritePictures writes for Project: the page
 // first, then the drawings in list order.
 std::vector<std::string> PictureFileNames(const std::string& sourceName, const TDataObject* project);
+
+}  // namespace vormel

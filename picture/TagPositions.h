@@ -6,11 +6,13 @@
 #include "pascal/ListIndex.h"
 #include "tree/DataObject.h"
 
+namespace vormel {
+
 // Finds the children of one list by tag, as the generator finds them, and
 // answers with their positions in the list: -1 when there is none.
-class TTagPositions {
+class TagPositions {
 public:
-    explicit TTagPositions(const TDataObject& list);
+    explicit TagPositions(const TDataObject& list);
 
     int Element(std::string_view tag) const { return PositionOf(index_.Element(tag)); }
     int Connector(std::string_view tag) const { return PositionOf(index_.Connector(tag)); }
@@ -18,6 +20,8 @@ public:
 private:
     int PositionOf(const TDataObject* child) const;
 
-    TListIndex index_;
+    ListIndex index_;
     std::unordered_map<const TDataObject*, int> positions_;
 };
+
+}  // namespace vormel

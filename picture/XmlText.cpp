@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+namespace vormel {
+
 namespace {
 
 constexpr char32_t kControlPictures = 0x2400;  // U+2400 pictures 0x00, then 0x01 ...
@@ -45,7 +47,7 @@ char32_t VisiblePoint(unsigned char byte, TextCodePage codePage) {
 
 }  // namespace
 
-TXmlText::TXmlText(TextCodePage codePage) {
+XmlText::XmlText(TextCodePage codePage) {
     for (int byte = 0; byte < 256; ++byte) {
         Encoded& encoded = encoded_[byte];
         const std::string_view entity = EntityOf(static_cast<unsigned char>(byte));
@@ -58,14 +60,14 @@ TXmlText::TXmlText(TextCodePage codePage) {
     }
 }
 
-void TXmlText::Append(std::string& out, std::string_view bytes) const {
+void XmlText::Append(std::string& out, std::string_view bytes) const {
     for (const char c : bytes) {
         const Encoded& encoded = encoded_[static_cast<unsigned char>(c)];
         out.append(encoded.bytes, encoded.size);
     }
 }
 
-void TXmlText::AppendClipped(std::string& out, std::string_view bytes, std::size_t maxCharacters) const {
+void XmlText::AppendClipped(std::string& out, std::string_view bytes, std::size_t maxCharacters) const {
     if (bytes.size() <= maxCharacters) {
         Append(out, bytes);
     } else if (maxCharacters > 0) {
@@ -79,3 +81,5 @@ void AppendNumber(std::string& out, long long value) {
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
 }
+
+}  // namespace vormel

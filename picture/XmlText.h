@@ -7,14 +7,16 @@
 
 #include "picture/CodePage.h"
 
+namespace vormel {
+
 // Turns byte strings of a code page into UTF-8 that may stand anywhere in XML
 // text or in a quoted attribute value: '&', '<', '>' and both quotes become
 // entities, and control bytes (which XML does not allow) become the Unicode
 // pictures of those controls, so that every byte string gives well-formed
 // XML. The code pages hold one character per byte.
-class TXmlText {
+class XmlText {
 public:
-    explicit TXmlText(TextCodePage codePage);
+    explicit XmlText(TextCodePage codePage);
 
     void Append(std::string& out, std::string_view bytes) const;
     // At most MaxCharacters characters of Bytes; a longer text ends in "…"
@@ -32,3 +34,5 @@ private:
 
 // Appends the decimal digits of Value.
 void AppendNumber(std::string& out, long long value);
+
+}  // namespace vormel

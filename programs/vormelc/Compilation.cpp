@@ -46,7 +46,7 @@ void GenerateAndDraw(TDataObject* root, const std::string& sourceName, const Run
         RefuseOutputOverSource(sourceName, name, TTreeParser::kFatalExitCode);
     }
     const TextCodePage codePage = *CodePageNamed(options.codePage);
-    TPictureMessages messages;
+    PictureMessages messages;
     try {
         generator.Generate(root, out, &messages);
     } catch (const FatalError&) {

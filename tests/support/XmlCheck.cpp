@@ -6,6 +6,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
+namespace vormel {
+
 bool XmllintAvailable() { return std::system("xmllint --version > /dev/null 2>&1") == 0; }
 
 bool ToolsRequired() { return std::getenv("VORMEL_REQUIRE_TOOLS") != nullptr; }
@@ -29,3 +31,5 @@ int GroupsOfClass(const std::string& svg, const std::string& cssClass) {
     const std::regex group("<g id=\"L[0-9]+-E[0-9]+\" class=\"" + cssClass + "( flagged)?\"");
     return static_cast<int>(std::distance(std::sregex_iterator(svg.begin(), svg.end(), group), std::sregex_iterator()));
 }
+
+}  // namespace vormel

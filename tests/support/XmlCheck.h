@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vormel {
+
 // Checks of the XML files the pictures are made of, with xmllint (Debian's
 // libxml2-utils, which CI installs).
 
@@ -26,3 +28,5 @@ int Occurrences(const std::string& text, const std::string& part);
 
 // How many groups of a drawing have the class Class, flagged or not.
 int GroupsOfClass(const std::string& svg, const std::string& cssClass);
+
+}  // namespace vormel

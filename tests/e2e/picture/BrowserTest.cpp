@@ -15,6 +15,8 @@
 #include "tests/support/XmlCheck.h"
 #include "treetext/ObjectTreeWriter.h"
 
+using namespace vormel;
+
 namespace {
 
 const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();

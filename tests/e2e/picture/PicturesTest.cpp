@@ -14,6 +14,8 @@
 #include "tests/support/XmlCheck.h"
 #include "treetext/ObjectTreeWriter.h"
 
+using namespace vormel;
+
 namespace {
 
 const std::filesystem::path kExamples = std::filesystem::path(__FILE__).parent_path() / "../../../examples";

@@ -7,12 +7,14 @@
 #include "tests/support/FlowchartBuilder.h"
 #include "tests/support/XmlCheck.h"
 
+using namespace vormel;
+
 namespace {
 
 // The <svg> element of List drawn as list 0, with Messages.
-std::string Drawn(const TDataObject& list, const TPictureMessages& messages = {}) {
-    const TXmlText text(TextCodePage::Windows1251);
-    TListDrawing drawing(text, messages);
+std::string Drawn(const TDataObject& list, const PictureMessages& messages = {}) {
+    const XmlText text(TextCodePage::Windows1251);
+    ListDrawing drawing(text, messages);
     std::string out;
     std::size_t styleAt = 0;
     drawing.Draw(out, list, 0, styleAt);
@@ -73,7 +75,7 @@ TEST(ListDrawingTest, MessagesFlagTheirElementAndJoinItsTitle) {
     TDataObject list;
     AddObject(list, "Process", "Tag: 1; Name: A; Top: 0; Left: 0");
     TDataObject& second = AddObject(list, "Process", "Tag: 2; Name: B; Top: 100; Left: 0");
-    TPictureMessages messages;
+    PictureMessages messages;
     messages.OnMessage(&second, "Warning: first <one>");
     messages.OnMessage(nullptr, "Fatal: about nothing");
     messages.OnMessage(&second, "Fatal: second");

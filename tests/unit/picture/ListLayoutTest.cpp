@@ -7,14 +7,16 @@
 #include "picture/ListLayout.h"
 #include "tests/support/FlowchartBuilder.h"
 
+using namespace vormel;
+
 namespace {
 
-std::vector<TPoint> PathOf(const TListLayout& layout, int child) {
+std::vector<Point> PathOf(const ListLayout& layout, int child) {
     const auto path = layout.Path(child);
     return {path.begin(), path.end()};
 }
 
-bool Inside(const TBox& outer, const TBox& inner) {
+bool Inside(const Box& outer, const Box& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
            inner.Bottom() <= outer.Bottom();
 }
@@ -24,14 +26,14 @@ TEST(ListLayoutTest, BoxesComeFromTheElementsAndTerminatorsGetTheDefaultSize) {
     AddObject(list, "Process", "Tag: 1; Top: 90; Left: 40; Height: 40; Width: 160");
     AddObject(list, "ENTRY", "Tag: 2; Top: 20; Left: 80; Height: 99; Width: 99");
     AddObject(list, "Block", "Tag: 3; Top: 5; Left: 6");
-    const TListLayout layout(list);
+    const ListLayout layout(list);
     EXPECT_EQ(layout.Kind(0), ElementKind::Process);
     EXPECT_EQ(layout.Kind(1), ElementKind::Entry);
-    const TBox process = layout.Box(0);
+    const Box process = layout.BoxOf(0);
     EXPECT_EQ((std::vector<int>{process.x, process.y, process.width, process.height}), (std::vector<int>{40, 90, 160, 40}));
-    const TBox entry = layout.Box(1);
+    const Box entry = layout.BoxOf(1);
     EXPECT_EQ((std::vector<int>{entry.x, entry.y, entry.width, entry.height}), (std::vector<int>{80, 20, 80, 30}));
-    const TBox block = layout.Box(2);
+    const Box block = layout.BoxOf(2);
     EXPECT_EQ((std::vector<int>{block.x, block.y, block.width, block.height}), (std::vector<int>{6, 5, 160, 40}));
 }
 
@@ -40,14 +42,14 @@ TEST(ListLayoutTest, CoordinatesBeyondSixteenBitsAndNegativeSizesAreClamped) {
     AddObject(list, "Process", "Tag: 1; Top: 99999; Left: -2147483648; Height: -5; Width: 2147483647");
     AddObject(list, "Comment", "Tag: 2; Top: 0; Left: 0; Height: 1; Width: 1; ArrowX: -70000; ArrowY: 70000");
     AddObject(list, "Connector", "Tag: 3; Knees: 1; Left0: 40000; Top0: -40000; Right0: $7FFFFFFF; Bottom0: 1");
-    const TListLayout layout(list);
-    const TBox box = layout.Box(0);
+    const ListLayout layout(list);
+    const Box box = layout.BoxOf(0);
     EXPECT_EQ((std::vector<int>{box.x, box.y, box.width, box.height}),
               (std::vector<int>{kMinCoordinate, kMaxCoordinate, kMaxCoordinate, 0}));
-    EXPECT_EQ(PathOf(layout, 1), (std::vector<TPoint>{{kMinCoordinate, kMaxCoordinate}}));
-    EXPECT_EQ(PathOf(layout, 2), (std::vector<TPoint>{{kMaxCoordinate, kMinCoordinate}, {kMaxCoordinate, 1}}));
+    EXPECT_EQ(PathOf(layout, 1), (std::vector<Point>{{kMinCoordinate, kMaxCoordinate}}));
+    EXPECT_EQ(PathOf(layout, 2), (std::vector<Point>{{kMaxCoordinate, kMinCoordinate}, {kMaxCoordinate, 1}}));
     // The view box holds it all and stays bounded.
-    const TBox view = layout.ViewBox();
+    const Box view = layout.ViewBox();
     EXPECT_TRUE(Inside(view, box));
     EXPECT_LE(view.width, 3 * (kMaxCoordinate + 1));
     EXPECT_LE(view.height, 3 * (kMaxCoordinate + 1));
@@ -61,9 +63,9 @@ TEST(ListLayoutTest, KneesMakeOnePolylineAndAnyGapAddsTheNextStart) {
               "Left2: 230; Top2: 200; Right2: 200; Bottom2: 200; Type2: H");
     // A count beyond the knees written stops at the first missing one.
     AddObject(list, "Connector", "Tag: 2; Knees: 2000000000; Left0: 1; Top0: 2; Right0: 3; Bottom0: 4");
-    const TListLayout layout(list);
-    EXPECT_EQ(PathOf(layout, 0), (std::vector<TPoint>{{200, 295}, {240, 295}, {240, 200}, {230, 200}, {200, 200}}));
-    EXPECT_EQ(PathOf(layout, 1), (std::vector<TPoint>{{1, 2}, {3, 4}}));
+    const ListLayout layout(list);
+    EXPECT_EQ(PathOf(layout, 0), (std::vector<Point>{{200, 295}, {240, 295}, {240, 200}, {230, 200}, {200, 200}}));
+    EXPECT_EQ(PathOf(layout, 1), (std::vector<Point>{{1, 2}, {3, 4}}));
 }
 
 TEST(ListLayoutTest, ConnectorWithoutKneesRunsBetweenTheBordersOfItsEnds) {
@@ -73,24 +75,24 @@ TEST(ListLayoutTest, ConnectorWithoutKneesRunsBetweenTheBordersOfItsEnds) {
     AddObject(list, "Connector", "Tag: c; TagStart: A; TagEnd: b; Knees: 0");
     AddObject(list, "Connector", "Tag: d; TagStart: a; TagEnd: nowhere");
     AddObject(list, "Connector", "Tag: e; TagStart: a; TagEnd: a");
-    const TListLayout layout(list);
-    EXPECT_EQ(PathOf(layout, 2), (std::vector<TPoint>{{80, 40}, {80, 100}}));
+    const ListLayout layout(list);
+    EXPECT_EQ(PathOf(layout, 2), (std::vector<Point>{{80, 40}, {80, 100}}));
     EXPECT_TRUE(PathOf(layout, 3).empty());
     EXPECT_TRUE(PathOf(layout, 4).empty());
 }
 
 TEST(ListLayoutTest, BorderPointLeavesThroughTheSideFacingTheTarget) {
-    const TBox box{0, 0, 100, 40};  // centre 50, 20
-    EXPECT_EQ(BorderPointTowards(box, {250, 20}), (TPoint{100, 20}));
-    EXPECT_EQ(BorderPointTowards(box, {50, -100}), (TPoint{50, 0}));
-    EXPECT_EQ(BorderPointTowards(box, {150, 60}), (TPoint{100, 40}));
-    EXPECT_EQ(BorderPointTowards(box, {50, 20}), (TPoint{50, 20}));
+    const Box box{0, 0, 100, 40};  // centre 50, 20
+    EXPECT_EQ(BorderPointTowards(box, {250, 20}), (Point{100, 20}));
+    EXPECT_EQ(BorderPointTowards(box, {50, -100}), (Point{50, 0}));
+    EXPECT_EQ(BorderPointTowards(box, {150, 60}), (Point{100, 40}));
+    EXPECT_EQ(BorderPointTowards(box, {50, 20}), (Point{50, 20}));
     // The diamond drawn in the box: its right corner, its bottom corner, and
     // halfway along its lower right side.
-    EXPECT_EQ(DiamondPointTowards(box, {250, 20}), (TPoint{100, 20}));
-    EXPECT_EQ(DiamondPointTowards(box, {50, 300}), (TPoint{50, 40}));
-    EXPECT_EQ(DiamondPointTowards(box, {100, 40}), (TPoint{75, 30}));
-    EXPECT_EQ(DiamondPointTowards(box, {50, 20}), (TPoint{50, 20}));
+    EXPECT_EQ(DiamondPointTowards(box, {250, 20}), (Point{100, 20}));
+    EXPECT_EQ(DiamondPointTowards(box, {50, 300}), (Point{50, 40}));
+    EXPECT_EQ(DiamondPointTowards(box, {100, 40}), (Point{75, 30}));
+    EXPECT_EQ(DiamondPointTowards(box, {50, 20}), (Point{50, 20}));
 }
 
 // Without positions: one row each in the order the flow reaches them; the
@@ -105,13 +107,13 @@ TEST(ListLayoutTest, ElementsWithoutPositionFollowTheFlow) {
     AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: c2");                         // 4
     AddObject(list, "Process", "Tag: 4; Outputs: 1; Output0: c5");                       // 5
     for (const char* tag : {"2", "3", "4", "5"}) AddConnector(list, std::string("c") + tag, tag);
-    const TListLayout layout(list);
-    const TBox entry = layout.Box(4);
-    const TBox first = layout.Box(3);
-    const TBox condition = layout.Box(2);
-    const TBox inside = layout.Box(5);
-    const TBox exit = layout.Box(1);
-    const TBox comment = layout.Box(0);
+    const ListLayout layout(list);
+    const Box entry = layout.BoxOf(4);
+    const Box first = layout.BoxOf(3);
+    const Box condition = layout.BoxOf(2);
+    const Box inside = layout.BoxOf(5);
+    const Box exit = layout.BoxOf(1);
+    const Box comment = layout.BoxOf(0);
     // Flow order: entry, process 2, condition 3, process 4, exit 5.
     EXPECT_LT(entry.y, first.y);
     EXPECT_LT(first.y, condition.y);
@@ -130,10 +132,10 @@ TEST(ListLayoutTest, MixedListsKeepTheirPositionsAndPlaceTheRestBelow) {
     AddObject(list, "Entry", "Tag: 1; Top: 300; Left: 500; Outputs: 1; Output0: c2");
     AddObject(list, "Process", "Tag: 2");
     AddConnector(list, "c2", "2");
-    const TListLayout layout(list);
-    EXPECT_EQ(layout.Box(0).x, 500);
-    EXPECT_EQ(layout.Box(0).y, 300);
-    EXPECT_GT(layout.Box(1).y, layout.Box(0).Bottom());
+    const ListLayout layout(list);
+    EXPECT_EQ(layout.BoxOf(0).x, 500);
+    EXPECT_EQ(layout.BoxOf(0).y, 300);
+    EXPECT_GT(layout.BoxOf(1).y, layout.BoxOf(0).Bottom());
 }
 
 // The longest list, none of it positioned, stays within 16 bits and its
@@ -142,10 +144,10 @@ TEST(ListLayoutTest, LongestListWithoutPositionsStaysBounded) {
     TDataObject list;
     constexpr int kChildren = 16380;
     for (int i = 0; i < kChildren; ++i) AddObject(list, "Process", "Tag: " + std::to_string(i));
-    const TListLayout layout(list);
+    const ListLayout layout(list);
     std::vector<std::pair<int, int>> corners;
     for (int i = 0; i < kChildren; ++i) {
-        const TBox box = layout.Box(i);
+        const Box box = layout.BoxOf(i);
         ASSERT_GE(box.x, 0);
         ASSERT_LE(box.Right(), kMaxCoordinate);
         ASSERT_LE(box.Bottom(), kMaxCoordinate);

@@ -7,11 +7,13 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/XmlCheck.h"
 
+using namespace vormel;
+
 namespace {
 
 std::string Encoded(std::string_view bytes, TextCodePage codePage = TextCodePage::Windows1251) {
     std::string out;
-    TXmlText(codePage).Append(out, bytes);
+    XmlText(codePage).Append(out, bytes);
     return out;
 }
 
@@ -48,7 +50,7 @@ TEST(XmlTextTest, MarkupAndControlBytesAreEscapedOrReplaced) {
 }
 
 TEST(XmlTextTest, ClippedTextEndsInAnEllipsisWithinTheCount) {
-    const TXmlText text(TextCodePage::Windows1251);
+    const XmlText text(TextCodePage::Windows1251);
     struct Case {
         std::string bytes;
         std::size_t max;
