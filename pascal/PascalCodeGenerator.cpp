@@ -5,8 +5,9 @@
 #include "common/FatalError.h"
 #include "pascal/ElementText.h"
 #include "pascal/FlowTracer.h"
+#include "pascal/LabelName.h"
 #include "pascal/StatementWriter.h"
-#include "pascal/structure/GotoProgram.h"
+#include "pascal/structure/ProcedureStructurer.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/NumberedAttributes.h"
 #include "common/Remarks.h"
@@ -136,27 +137,58 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
 
 // The comments, the heading, the label line, the const and var sections and
 // the statements, always in this order, whatever the order of the elements.
+// The statements are laid out as a goto program first; structured, the label
+// line names only the labels that its gotos still need, so it waits for them.
 void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const GeneratorMessages& messages) {
     const std::string name = ProcedureName(list);
     WriteComments(list);
     WriteLine("procedure " + name + ";");
-    WriteLabelDeclarations(AttachLabels(list));
-    WriteSection(list, kConstantsType, "const");
-    WriteSection(list, kVariablesType, "var");
-    WriteLine("begin");
+    const std::vector<std::string> labels = AttachLabels(list);
+    if (!structured_) WriteProcedureHead(list, labels);
     TDataObject* const entry = list.FindChild(kEntryType, "", "");
-    if (entry == nullptr) messages.Fatal(&list, "no entry point to code in procedure " + name);
+    if (entry == nullptr) {
+        if (structured_) WriteProcedureHead(list, labels);
+        messages.Fatal(&list, "no entry point to code in procedure " + name);
+    }
     GotoProgram program;
-    StatementWriter statements(*this);
     try {
         FlowTracer(program, messages, list).FollowWays(*entry, 1);
     } catch (const FatalError&) {
-        statements.WriteProgram(program);  // what was laid out before the fault
+        // What was laid out before the fault, as without structuring.
+        if (structured_) WriteProcedureHead(list, labels);
+        StatementWriter(*this).WriteProgram(program);
         throw;
     }
-    statements.WriteProgram(program);
+    if (structured_) {
+        WriteStructuredStatements(list, name, labels, program, messages);
+    } else {
+        StatementWriter(*this).WriteProgram(program);
+    }
     WriteLine("end; {" + name + "}");
     WriteEmptyLine();
+}
+
+void TPascalCodeGenerator::WriteProcedureHead(const TDataObject& list, const std::vector<std::string>& labels) {
+    WriteLabelDeclarations(labels);
+    WriteSection(list, "constants", "const");
+    WriteSection(list, "variables", "var");
+    WriteLine("begin");
+}
+
+void TPascalCodeGenerator::WriteStructuredStatements(const TDataObject& list, const std::string& name,
+                                                     const std::vector<std::string>& labels,
+                                                     const GotoProgram& program,
+                                                     const GeneratorMessages& messages) {
+    const ProcedureStructurer structurer(program);
+    if (!structurer.Structured()) {
+        messages.Warning(structurer.RefusedElement() != nullptr ? structurer.RefusedElement() : &list,
+                         "procedure " + name + " is written with labels and jumps: " + structurer.Refusal());
+        WriteProcedureHead(list, labels);
+        StatementWriter(*this).WriteProgram(program);
+        return;
+    }
+    WriteProcedureHead(list, structurer.Labels());
+    structurer.Write(*this);
 }
 
 void TPascalCodeGenerator::WriteComments(const TDataObject& list) {
@@ -193,7 +225,7 @@ std::vector<std::string> TPascalCodeGenerator::AttachLabels(TDataObject& list) {
     for (int i = 0; i < list.ChildCount(); ++i) {
         TDataObject& child = *list.Child(i);
         if (!IsStatementElement(child) || StrToInt(child.GetAttribute(kInputsCount)) <= 1) continue;
-        labels.push_back("Label" + child.GetAttribute(kTagAttribute));
+        labels.push_back(LabelName(child.GetAttribute(kTagAttribute)));
         child.AddAttribute(kLabelMark, labels.back());
     }
     return labels;

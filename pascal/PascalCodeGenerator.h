@@ -8,6 +8,7 @@
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
 #include "pascal/GeneratorMessages.h"
+#include "pascal/structure/GotoProgram.h"
 
 namespace vormel {
 
@@ -19,6 +20,10 @@ class TPascalCodeGenerator : public TCodeGenerator {
 public:
     explicit TPascalCodeGenerator(const std::string& fileName);
     ~TPascalCodeGenerator() override;
+
+    // Structured statements (if, while, repeat) instead of labels and
+    // jumps, procedure by procedure where the flow allows it.
+    void SetStructured(bool structured) { structured_ = structured; }
 
     void WriteHeader() override {}
     void WriteTrailer() override {}
@@ -45,10 +50,16 @@ private:
     void WriteProcedure(TDataObject& list, const GeneratorMessages& messages);
     void WriteComments(const TDataObject& list);
     void WriteCommentElement(const TDataObject& element, int level);
+    void WriteProcedureHead(const TDataObject& list, const std::vector<std::string>& labels);
+    void WriteStructuredStatements(const TDataObject& list, const std::string& name,
+                                   const std::vector<std::string>& labels, const GotoProgram& program,
+                                   const GeneratorMessages& messages);
     std::vector<std::string> AttachLabels(TDataObject& list);
     void WriteLabelDeclarations(const std::vector<std::string>& labels);
     void WriteSection(const TDataObject& list, std::string_view type, std::string_view keyword);
     void WriteTextLines(const TDataObject& element, int level);
+
+    bool structured_ = false;
 };
 
 }  // namespace vormel

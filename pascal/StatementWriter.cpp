@@ -71,13 +71,13 @@ void StatementWriter::WriteConditionLine(const TDataObject& condition, int level
         out_.WriteText(lines.Value(i));
     }
     if (count > 0) {
-        out_.WriteText(") ");
+        out_.WriteText(")");
         out_.WriteLine(closing);
     }
 }
 
 void StatementWriter::WriteConditionHead(const TDataObject& condition, int level) {
-    WriteConditionLine(condition, level, "if", "then");
+    WriteConditionLine(condition, level, "if", " then");
     out_.WriteLine(std::string(Indent(level)) + "begin");
 }
 

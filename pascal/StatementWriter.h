@@ -29,7 +29,7 @@ public:
     void WriteBlock(const TDataObject& block, int level);
     // The first line of the process followed by ";", unless it is empty.
     void WriteProcess(const TDataObject& process, int level);
-    // Keyword + " (" + the lines + ") " + Closing, where the condition has
+    // Keyword + " (" + the lines + ")" + Closing, where the condition has
     // lines; "{ this condition is always True }" where it has none.
     void WriteConditionLine(const TDataObject& condition, int level, std::string_view keyword,
                             std::string_view closing);

@@ -24,6 +24,8 @@ const std::vector<Switch> kVormelcSwitches = {
              line.unknownSwitch = "--codepage=" + std::string(value);
          }
      }},
+    {"--structured", "", "write while, repeat and if-else instead of labels and gotos",
+     [](CommandLine& line, std::string_view) { line.options.structured = true; }},
 };
 
 const ProgramIdentity kVormelcIdentity = {
@@ -83,6 +85,7 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     treeWriter.CheckWritten();
     TPascalCodeGenerator generator(programName);
     generator.CheckWritten();
+    generator.SetStructured(options.structured);
 
     if (!readBeforeOutputs) parser.Parse();
     if (!options.quiet) {

@@ -11,13 +11,14 @@
 
 namespace vormel {
 
-GeneratorRun RunGenerator(TDataObject* project) {
+GeneratorRun RunGenerator(TDataObject* project, bool structured) {
     TempDir dir;
     const std::string file = dir.File("PROGRAM.PP");
     GeneratorRun run;
     std::ostringstream console;
     {
         TPascalCodeGenerator generator(file);
+        generator.SetStructured(structured);
         try {
             generator.Generate(project, console);
         } catch (const FatalError& error) {

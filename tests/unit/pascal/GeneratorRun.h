@@ -19,7 +19,8 @@ struct GeneratorRun {
     std::string fatal;               // the FatalError line, if one was thrown
     int exitCode = 0;                // its exit code
 };
-GeneratorRun RunGenerator(TDataObject* project);
+// Structured: with structured statements instead of labels and jumps.
+GeneratorRun RunGenerator(TDataObject* project, bool structured = false);
 
 // The lines between the first procedure's "begin" and its "end; {" line.
 std::vector<std::string> StatementLines(const GeneratorRun& run);

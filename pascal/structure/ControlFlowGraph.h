@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "pascal/structure/GotoProgram.h"
+
+namespace vormel {
+
+// The control flow of a goto program, read from what its lines do: an
+// element's statement goes on with whatever line comes next, a jump goes to
+// its element, a condition goes into its body when it holds and on after its
+// "end;" when it does not, an exit ends the procedure, and so does the end of
+// the lines. Labels and ends are no nodes of their own.
+inline constexpr int kProcedureEnd = -1;
+
+enum class FlowNodeKind {
+    Statement,  // a block, a process or a condition without lines (always true)
+    Condition,  // a condition with lines
+    Exit,       // an exit: no way goes on
+};
+
+struct FlowNode {
+    FlowNodeKind kind;
+    int line;       // the element's line in the goto program
+    int next;       // the node that follows; for a condition, when it holds
+    int otherwise;  // for a condition, the node that follows when it does not
+
+    bool operator==(const FlowNode&) const = default;
+};
+
+struct ControlFlowGraph {
+    std::vector<FlowNode> nodes;  // one per element line, in line order
+    int entry = kProcedureEnd;
+
+    bool operator==(const ControlFlowGraph&) const = default;
+};
+
+// The graph of Program, or nothing when a jump leads to no element line of
+// the program (its element was never written here, or it has no label).
+std::optional<ControlFlowGraph> BuildControlFlowGraph(const GotoProgram& program);
+
+}  // namespace vormel

@@ -1,0 +1,229 @@
+#include "pascal/structure/FlowAnalysis.h"
+
+#include <utility>
+
+namespace vormel {
+
+namespace {
+
+// The two ways out of a node, each as a bit of a mask.
+constexpr unsigned char kNextWay = 1;
+constexpr unsigned char kOtherwiseWay = 2;
+
+}  // namespace
+
+FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
+    : graph_(graph),
+      order_(graph.nodes.size(), -1),
+      predecessors_(graph.nodes.size()),
+      irreducibleMark_(graph.nodes.size(), 0),
+      forwardInputs_(graph.nodes.size(), 0),
+      backInputs_(graph.nodes.size(), 0),
+      loopOf_(graph.nodes.size(), -1),
+      loopParent_(graph.nodes.size(), -1),
+      loopPre_(graph.nodes.size(), -1),
+      loopPost_(graph.nodes.size(), -1) {
+    if (graph.entry == kProcedureEnd) return;
+    OrderNodes();
+    FindDominators(false);
+    // A way back to a node that does not dominate its start enters a loop
+    // elsewhere than at its head; it stays a jump and the rest is reducible.
+    NumberDominatorTree();
+    for (int from : nodes_) {
+        const FlowNode& node = graph_.nodes[from];
+        const std::pair<int, unsigned char> ways[] = {{node.next, kNextWay}, {node.otherwise, kOtherwiseWay}};
+        for (const auto& [to, bit] : ways) {
+            if (to == kProcedureEnd || (bit == kOtherwiseWay && node.kind != FlowNodeKind::Condition)) continue;
+            if (Retreating(from, to) && !Dominates(to, from)) {
+                irreducibleMark_[from] |= bit;
+                ++irreducibleWays_;
+            }
+        }
+    }
+    if (irreducibleWays_ > 0) {
+        FindDominators(true);
+        NumberDominatorTree();
+    }
+    for (int from : nodes_) {
+        for (int to : Successors(from)) {
+            if (IsIrreducibleWay(from, to)) continue;
+            ++(Retreating(from, to) ? backInputs_ : forwardInputs_)[to];
+        }
+    }
+    FindLoops();
+}
+
+std::vector<int> FlowAnalysis::Successors(int node) const {
+    const FlowNode& flow = graph_.nodes[node];
+    std::vector<int> successors;
+    if (flow.kind == FlowNodeKind::Exit) return successors;
+    if (flow.next != kProcedureEnd) successors.push_back(flow.next);
+    if (flow.kind == FlowNodeKind::Condition && flow.otherwise != kProcedureEnd) {
+        successors.push_back(flow.otherwise);
+    }
+    return successors;
+}
+
+// Depth-first from the entry, ways taken in order; the reverse postorder
+// numbers the nodes.
+void FlowAnalysis::OrderNodes() {
+    std::vector<int> postorder;
+    std::vector<char> seen(graph_.nodes.size(), 0);
+    std::vector<std::pair<int, std::size_t>> stack = {{graph_.entry, 0}};
+    seen[graph_.entry] = 1;
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        const std::vector<int> successors = Successors(node);
+        if (next < successors.size()) {
+            const int successor = successors[next++];
+            if (!seen[successor]) {
+                seen[successor] = 1;
+                stack.push_back({successor, 0});
+            }
+            continue;
+        }
+        postorder.push_back(node);
+        stack.pop_back();
+    }
+    nodes_.assign(postorder.rbegin(), postorder.rend());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) order_[nodes_[i]] = static_cast<int>(i);
+    for (int from : nodes_) {
+        for (int to : Successors(from)) predecessors_[to].push_back(from);
+    }
+}
+
+// Cooper, Harvey and Kennedy's iteration over the reverse postorder.
+void FlowAnalysis::FindDominators(bool withoutIrreducible) {
+    idom_.assign(graph_.nodes.size(), -1);
+    idom_[graph_.entry] = graph_.entry;
+    const auto intersect = [this](int a, int b) {
+        while (a != b) {
+            while (order_[a] > order_[b]) a = idom_[a];
+            while (order_[b] > order_[a]) b = idom_[b];
+        }
+        return a;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 1; i < nodes_.size(); ++i) {
+            const int node = nodes_[i];
+            int dominator = -1;
+            for (int predecessor : predecessors_[node]) {
+                if (idom_[predecessor] == -1) continue;
+                if (withoutIrreducible && IsIrreducibleWay(predecessor, node)) continue;
+                dominator = dominator == -1 ? predecessor : intersect(predecessor, dominator);
+            }
+            if (dominator != idom_[node]) {
+                idom_[node] = dominator;
+                changed = true;
+            }
+        }
+    }
+}
+
+void FlowAnalysis::NumberDominatorTree() {
+    std::vector<std::vector<int>> children(graph_.nodes.size());
+    for (std::size_t i = 1; i < nodes_.size(); ++i) children[idom_[nodes_[i]]].push_back(nodes_[i]);
+    domPre_.assign(graph_.nodes.size(), -1);
+    domPost_.assign(graph_.nodes.size(), -1);
+    int counter = 0;
+    std::vector<std::pair<int, std::size_t>> stack = {{graph_.entry, 0}};
+    domPre_[graph_.entry] = counter++;
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next < children[node].size()) {
+            const int child = children[node][next++];
+            domPre_[child] = counter++;
+            stack.push_back({child, 0});
+            continue;
+        }
+        domPost_[node] = counter++;
+        stack.pop_back();
+    }
+}
+
+bool FlowAnalysis::Dominates(int a, int b) const {
+    return domPre_[a] <= domPre_[b] && domPost_[b] <= domPost_[a];
+}
+
+bool FlowAnalysis::IsIrreducibleWay(int from, int to) const {
+    const FlowNode& node = graph_.nodes[from];
+    return ((irreducibleMark_[from] & kNextWay) && node.next == to) ||
+           ((irreducibleMark_[from] & kOtherwiseWay) && node.otherwise == to);
+}
+
+bool FlowAnalysis::IsBackWay(int from, int to) const {
+    return Retreating(from, to) && !IsIrreducibleWay(from, to);
+}
+
+// Heads from the innermost (last in reverse postorder) out; the nodes of a
+// loop found before are folded into its head, so each node is met once per
+// loop head that takes it in.
+void FlowAnalysis::FindLoops() {
+    std::vector<int> representative(graph_.nodes.size());
+    for (std::size_t i = 0; i < representative.size(); ++i) representative[i] = static_cast<int>(i);
+    const auto find = [&representative](int node) {
+        int root = node;
+        while (representative[root] != root) root = representative[root];
+        while (representative[node] != root) node = std::exchange(representative[node], root);
+        return root;
+    };
+    std::vector<int> mark(graph_.nodes.size(), -1);
+    for (auto head = nodes_.rbegin(); head != nodes_.rend(); ++head) {
+        const int h = *head;
+        if (backInputs_[h] == 0) continue;
+        loopOf_[h] = h;
+        std::vector<int> work;
+        for (int predecessor : predecessors_[h]) {
+            if (IsBackWay(predecessor, h)) work.push_back(find(predecessor));
+        }
+        while (!work.empty()) {
+            const int node = work.back();
+            work.pop_back();
+            if (node == h || mark[node] == h) continue;
+            mark[node] = h;
+            if (loopOf_[node] == node) {
+                loopParent_[node] = h;
+            } else {
+                loopOf_[node] = h;
+            }
+            representative[node] = h;
+            for (int predecessor : predecessors_[node]) {
+                if (IsIrreducibleWay(predecessor, node)) continue;
+                const int outer = find(predecessor);
+                if (outer != h && mark[outer] != h) work.push_back(outer);
+            }
+        }
+    }
+    // Number the tree of loops so that InLoop is a comparison.
+    std::vector<std::vector<int>> inner(graph_.nodes.size());
+    std::vector<int> outermost;
+    for (int node : nodes_) {
+        if (loopOf_[node] != node) continue;
+        (loopParent_[node] == -1 ? outermost : inner[loopParent_[node]]).push_back(node);
+    }
+    int counter = 0;
+    for (int root : outermost) {
+        std::vector<std::pair<int, std::size_t>> stack = {{root, 0}};
+        loopPre_[root] = counter++;
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next < inner[node].size()) {
+                const int child = inner[node][next++];
+                loopPre_[child] = counter++;
+                stack.push_back({child, 0});
+                continue;
+            }
+            loopPost_[node] = counter++;
+            stack.pop_back();
+        }
+    }
+}
+
+bool FlowAnalysis::InLoop(int head, int node) const {
+    const int loop = loopOf_[node];
+    if (loop == -1) return false;
+    return loopPre_[head] <= loopPre_[loop] && loopPost_[loop] <= loopPost_[head];
+}
+
+}  // namespace vormel

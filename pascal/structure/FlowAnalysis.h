@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "pascal/structure/ControlFlowGraph.h"
+
+namespace vormel {
+
+// What the structurer needs to know of a control-flow graph: a depth-first
+// order of the nodes reachable from the entry, the dominator tree, the loops
+// and the ways that enter a loop elsewhere than at its head (the irreducible
+// ones, which stay jumps). Everything is computed with explicit stacks.
+class FlowAnalysis {
+public:
+    explicit FlowAnalysis(const ControlFlowGraph& graph);
+
+    bool Reachable(int node) const { return order_[node] >= 0; }
+    // The place of a node in reverse postorder (0 for the entry).
+    int Order(int node) const { return order_[node]; }
+    // The reachable nodes in reverse postorder.
+    const std::vector<int>& NodesInOrder() const { return nodes_; }
+    int ImmediateDominator(int node) const { return idom_[node]; }
+    bool Dominates(int a, int b) const;
+
+    // A way that goes back to the head of a loop it lies in.
+    bool IsBackWay(int from, int to) const;
+    // A way that goes back into a loop elsewhere than at its head.
+    bool IsIrreducibleWay(int from, int to) const;
+    // How many ways, neither back nor irreducible, lead to the node.
+    int ForwardInputs(int node) const { return forwardInputs_[node]; }
+    int BackInputs(int node) const { return backInputs_[node]; }
+
+    bool IsLoopHead(int node) const { return backInputs_[node] > 0; }
+    // The head of the innermost loop the node lies in (itself for a head),
+    // or -1.
+    int InnermostLoop(int node) const { return loopOf_[node]; }
+    // The head of the loop around the loop of Head, or -1.
+    int OuterLoop(int head) const { return loopParent_[head]; }
+    bool InLoop(int head, int node) const;
+    int IrreducibleWays() const { return irreducibleWays_; }
+
+private:
+    void OrderNodes();
+    void FindDominators(bool withoutIrreducible);
+    void NumberDominatorTree();
+    void FindLoops();
+    std::vector<int> Successors(int node) const;
+    bool Retreating(int from, int to) const { return order_[to] <= order_[from]; }
+
+    const ControlFlowGraph& graph_;
+    std::vector<int> order_;
+    std::vector<int> nodes_;
+    std::vector<std::vector<int>> predecessors_;
+    std::vector<int> idom_;
+    std::vector<int> domPre_, domPost_;
+    std::vector<char> irreducibleMark_;  // per node: some irreducible way leads to it
+    std::vector<std::vector<int>> irreducibleFrom_;
+    std::vector<int> forwardInputs_, backInputs_;
+    std::vector<int> loopOf_, loopParent_;
+    std::vector<int> loopPre_, loopPost_;
+    int irreducibleWays_ = 0;
+};
+
+}  // namespace vormel

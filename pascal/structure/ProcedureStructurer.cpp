@@ -1,0 +1,78 @@
+#include "pascal/structure/ProcedureStructurer.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "common/TextUtils.h"
+#include "pascal/GeneratorMessages.h"
+#include "pascal/LabelName.h"
+#include "pascal/structure/FlowAnalysis.h"
+#include "pascal/structure/MovableText.h"
+#include "pascal/structure/StructureCheck.h"
+#include "pascal/structure/Structurer.h"
+#include "pascal/structure/StructuredWriter.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
+
+ProcedureStructurer::ProcedureStructurer(const GotoProgram& program) : program_(program) {
+    if (!PassesGate()) return;
+    graph_ = BuildControlFlowGraph(program);
+    if (!graph_) {
+        Refuse("a jump leads to no statement of it");
+        return;
+    }
+    const FlowAnalysis analysis(*graph_);
+    structured_ = StructureGraph(*graph_, analysis);
+    if (!NameLabels()) return;
+    if (!StructureMatchesGraph(structured_, *graph_, analysis)) Refuse("its structured form did not check out");
+}
+
+void ProcedureStructurer::Refuse(std::string reason, const TDataObject* element) {
+    refusal_ = std::move(reason);
+    refusedElement_ = element;
+}
+
+bool ProcedureStructurer::PassesGate() {
+    for (const GotoLine& line : program_.lines) {
+        const bool condition = line.kind == GotoLineKind::ConditionHead;
+        const bool process = line.kind == GotoLineKind::Process;
+        if (!condition && !process && line.kind != GotoLineKind::Block) continue;
+        if (!IsMovableElement(*line.element, condition, process)) {
+            Refuse("the text of " + DescribeElement(*line.element) + " cannot be moved", line.element);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A goto target keeps the label the goto program gives it; an element that
+// had none gets one made from its tag.
+bool ProcedureStructurer::NameLabels() {
+    std::vector<int> targets;
+    for (const StructuredStatement& statement : structured_.statements) {
+        if (statement.labelled) targets.push_back(statement.entry);
+    }
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    std::unordered_set<std::string> seen;
+    for (int node : targets) {
+        const TDataObject& element = *program_.lines[graph_->nodes[node].line].element;
+        std::string name = element.GetAttribute(kLabelMark);
+        if (name.empty()) name = LabelName(element.GetAttribute(kTagAttribute));
+        if (!seen.insert(LowerStr(name)).second) {
+            Refuse("two of its labels are named " + name, &element);
+            return false;
+        }
+        structured_.labels[node] = name;
+        labels_.push_back(std::move(name));
+    }
+    return true;
+}
+
+void ProcedureStructurer::Write(TCodeGenerator& out) const {
+    StructuredWriter(out, program_, *graph_).Write(structured_);
+}
+
+}  // namespace vormel

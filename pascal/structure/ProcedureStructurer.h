@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/CodeGenerator.h"
+#include "tree/DataObject.h"
+#include "pascal/structure/ControlFlowGraph.h"
+#include "pascal/structure/GotoProgram.h"
+#include "pascal/structure/StructuredProgram.h"
+
+namespace vormel {
+
+// The structured form of one procedure's goto program, or why it keeps its
+// labels and jumps: an element text that may not be moved (the safety gate),
+// a jump the graph cannot follow, two labels of one name, or structured
+// statements whose control flow differs from the goto program's (the
+// self-check).
+class ProcedureStructurer {
+public:
+    explicit ProcedureStructurer(const GotoProgram& program);
+
+    bool Structured() const { return refusal_.empty(); }
+    // Why not, to follow "procedure NAME is written with labels and jumps: ".
+    const std::string& Refusal() const { return refusal_; }
+    // The element the refusal is about, or null.
+    const TDataObject* RefusedElement() const { return refusedElement_; }
+
+    // The labels the structured statements still jump to, in line order.
+    const std::vector<std::string>& Labels() const { return labels_; }
+    int Gotos() const { return structured_.gotos; }
+    // The statements at level 1.
+    void Write(TCodeGenerator& out) const;
+
+private:
+    bool PassesGate();
+    bool NameLabels();
+    void Refuse(std::string reason, const TDataObject* element = nullptr);
+
+    const GotoProgram& program_;
+    std::optional<ControlFlowGraph> graph_;
+    StructuredProgram structured_;
+    std::vector<std::string> labels_;
+    std::string refusal_;
+    const TDataObject* refusedElement_ = nullptr;
+};
+
+}  // namespace vormel

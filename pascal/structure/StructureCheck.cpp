@@ -1,0 +1,208 @@
+#include "pascal/structure/StructureCheck.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace vormel {
+
+namespace {
+
+// One instruction of the laid-out statements; targets are label numbers.
+struct Instruction {
+    enum class Op { Node, Test, Jump, Stop } op;
+    int node = -1;
+    int whenTrue = -1;   // Test, Jump: label
+    int whenFalse = -1;  // Test: label
+};
+
+// The statements laid out as a compiler would: a list of instructions and
+// the place of every label.
+class Layout {
+public:
+    Layout(const StructuredProgram& program, const ControlFlowGraph& graph) : program_(program), graph_(graph) {}
+
+    // False when a Break or Continue stands outside every loop, or a jump
+    // was never made a statement.
+    bool Build() {
+        work_ = {{Work::Kind::List, program_.top, -1, -1}};
+        while (!work_.empty()) {
+            const Work item = work_.back();
+            work_.pop_back();
+            switch (item.kind) {
+            case Work::Kind::Place: labelAt_[item.value] = Here(); break;
+            case Work::Kind::Jump: code_.push_back({Instruction::Op::Jump, -1, item.value}); break;
+            case Work::Kind::Test:
+                code_.push_back({Instruction::Op::Test, item.value, item.first, item.second});
+                break;
+            case Work::Kind::List: {
+                const std::vector<int>& list = program_.lists[item.value];
+                for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                    work_.push_back({Work::Kind::Statement, *it, item.first, item.second});
+                }
+                break;
+            }
+            case Work::Kind::Statement:
+                if (!LayOut(program_.statements[item.value], item.first, item.second)) return false;
+                break;
+            }
+        }
+        return true;
+    }
+
+    // The node control reaches at an instruction, through jumps:
+    // kProcedureEnd at the end or a stop, -2 for a label never placed or
+    // jumps without end.
+    int Resolve(int at) const {
+        for (std::size_t steps = 0; steps <= code_.size(); ++steps) {
+            if (at < 0) return -2;
+            if (at >= static_cast<int>(code_.size())) return kProcedureEnd;
+            const Instruction& instruction = code_[at];
+            if (instruction.op == Instruction::Op::Stop) return kProcedureEnd;
+            if (instruction.op != Instruction::Op::Jump) return instruction.node;
+            at = labelAt_[instruction.whenTrue];
+        }
+        return -2;
+    }
+
+    int ResolveLabel(int label) const { return Resolve(labelAt_[label]); }
+    const std::vector<Instruction>& Code() const { return code_; }
+
+private:
+    struct Work {
+        enum class Kind { List, Statement, Place, Jump, Test } kind;
+        int value;   // list, statement, label or (Test) node
+        int first;   // List, Statement: Continue's label; Test: label when true
+        int second;  // List, Statement: Break's label; Test: label when false
+    };
+
+    int Here() const { return static_cast<int>(code_.size()); }
+
+    int NewLabel() {
+        labelAt_.push_back(-1);
+        return static_cast<int>(labelAt_.size()) - 1;
+    }
+
+    int NodeLabel(int node) {
+        const auto found = nodeLabels_.find(node);
+        if (found != nodeLabels_.end()) return found->second;
+        const int label = NewLabel();
+        nodeLabels_.emplace(node, label);
+        return label;
+    }
+
+    // Work is done last in, first out: each statement pushes its parts in
+    // reverse order.
+    void Push(Work::Kind kind, int value, int first = -1, int second = -1) {
+        work_.push_back({kind, value, first, second});
+    }
+
+    bool LayOut(const StructuredStatement& statement, int continueLabel, int breakLabel) {
+        if (statement.labelled) labelAt_[NodeLabel(statement.entry)] = Here();
+        switch (statement.kind) {
+        case StructuredKind::Element:
+            code_.push_back({Instruction::Op::Node, statement.node});
+            if (graph_.nodes[statement.node].kind == FlowNodeKind::Exit) code_.push_back({Instruction::Op::Stop});
+            return true;
+        case StructuredKind::If: {
+            const int then = NewLabel(), otherwise = NewLabel(), end = NewLabel();
+            code_.push_back({Instruction::Op::Test, statement.node, then, otherwise});
+            Push(Work::Kind::Place, end);
+            Push(Work::Kind::List, statement.otherwise, continueLabel, breakLabel);
+            Push(Work::Kind::Place, otherwise);
+            Push(Work::Kind::Jump, end);
+            Push(Work::Kind::List, statement.body, continueLabel, breakLabel);
+            Push(Work::Kind::Place, then);
+            return true;
+        }
+        case StructuredKind::While: {
+            const int top = NewLabel(), body = NewLabel(), exit = NewLabel();
+            labelAt_[top] = Here();
+            code_.push_back({Instruction::Op::Test, statement.node, statement.negated ? exit : body,
+                             statement.negated ? body : exit});
+            Push(Work::Kind::Place, exit);
+            Push(Work::Kind::Jump, top);
+            Push(Work::Kind::List, statement.body, top, exit);
+            Push(Work::Kind::Place, body);
+            return true;
+        }
+        case StructuredKind::Loop: {
+            const int top = NewLabel(), exit = NewLabel();
+            labelAt_[top] = Here();
+            Push(Work::Kind::Place, exit);
+            Push(Work::Kind::Jump, top);
+            Push(Work::Kind::List, statement.body, top, exit);
+            return true;
+        }
+        case StructuredKind::Repeat: {
+            // "until not (c)" goes round again while c holds, "until (c)"
+            // while it does not.
+            const int top = NewLabel(), test = NewLabel(), exit = NewLabel();
+            labelAt_[top] = Here();
+            Push(Work::Kind::Place, exit);
+            Push(Work::Kind::Test, statement.node, statement.negated ? top : exit, statement.negated ? exit : top);
+            Push(Work::Kind::Place, test);
+            Push(Work::Kind::List, statement.body, test, exit);
+            return true;
+        }
+        case StructuredKind::Break:
+        case StructuredKind::Continue: {
+            const int label = statement.kind == StructuredKind::Break ? breakLabel : continueLabel;
+            if (label == -1) return false;
+            code_.push_back({Instruction::Op::Jump, -1, label});
+            return true;
+        }
+        case StructuredKind::Goto:
+            code_.push_back({Instruction::Op::Jump, -1, NodeLabel(statement.entry)});
+            return true;
+        case StructuredKind::Return: code_.push_back({Instruction::Op::Stop}); return true;
+        case StructuredKind::Nothing: return true;
+        case StructuredKind::Jump: return false;
+        }
+        return false;
+    }
+
+    const StructuredProgram& program_;
+    const ControlFlowGraph& graph_;
+    std::vector<Work> work_;
+    std::vector<Instruction> code_;
+    std::vector<int> labelAt_;
+    std::unordered_map<int, int> nodeLabels_;
+};
+
+}  // namespace
+
+bool StructureMatchesGraph(const StructuredProgram& program, const ControlFlowGraph& graph,
+                           const FlowAnalysis& analysis) {
+    Layout layout(program, graph);
+    if (!layout.Build()) return false;
+    // Reaching an exit and reaching the end of the procedure are the same.
+    const auto ending = [&graph](int node) {
+        return node >= 0 && graph.nodes[node].kind == FlowNodeKind::Exit ? kProcedureEnd : node;
+    };
+    const auto same = [&ending](int a, int b) { return ending(a) == ending(b); };
+    if (!same(layout.Resolve(0), graph.entry)) return false;
+    std::vector<int> place(graph.nodes.size(), -1);
+    const std::vector<Instruction>& code = layout.Code();
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const Instruction& instruction = code[i];
+        if (instruction.op != Instruction::Op::Node && instruction.op != Instruction::Op::Test) continue;
+        if (place[instruction.node] != -1) return false;  // written twice
+        place[instruction.node] = static_cast<int>(i);
+    }
+    for (int node : analysis.NodesInOrder()) {
+        const FlowNode& flow = graph.nodes[node];
+        const int at = place[node];
+        if (at == -1) return false;
+        const Instruction& instruction = code[at];
+        if ((instruction.op == Instruction::Op::Test) != (flow.kind == FlowNodeKind::Condition)) return false;
+        if (instruction.op == Instruction::Op::Test) {
+            if (!same(layout.ResolveLabel(instruction.whenTrue), flow.next)) return false;
+            if (!same(layout.ResolveLabel(instruction.whenFalse), flow.otherwise)) return false;
+        } else if (!same(layout.Resolve(at + 1), flow.next)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vormel

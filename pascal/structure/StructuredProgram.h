@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pascal/structure/ControlFlowGraph.h"
+
+namespace vormel {
+
+// The statement part of a procedure in structured form: a tree of
+// statements over the nodes of its control-flow graph. Statement lists are
+// kept apart from the statements so that the tree is walked with explicit
+// stacks.
+enum class StructuredKind {
+    Element,   // the statement of a node (for a condition without lines, its comment)
+    If,        // if the node's condition then Body else Otherwise
+    While,     // while [not] the condition do Body
+    Repeat,    // repeat Body until [not] the condition
+    Loop,      // while True do Body
+    Jump,      // a way to Target not yet made a statement
+    Break,     // System.Break
+    Continue,  // System.Continue
+    Goto,      // goto the label of Target
+    Return,    // Exit: a way to the end of the procedure or to an exit (Node)
+    Nothing,   // a way that needs no statement: control gets there anyway
+};
+
+struct StructuredStatement {
+    StructuredKind kind;
+    int node = -1;          // the node whose statement or condition it is
+    int entry = -1;         // the node that runs first; for jumps, their target
+    int body = -1;          // statement list
+    int otherwise = -1;     // statement list (If only)
+    bool negated = false;   // While and Repeat: "not (...)"
+    bool labelled = false;  // a jump goes to the label before it
+};
+
+struct StructuredProgram {
+    std::vector<StructuredStatement> statements;
+    std::vector<std::vector<int>> lists;  // statement numbers
+    int top = -1;                         // the list of the whole procedure
+    // The label of every node a goto leads to.
+    std::unordered_map<int, std::string> labels;
+    int gotos = 0;
+};
+
+}  // namespace vormel

@@ -1,0 +1,129 @@
+#include "pascal/structure/StructuredWriter.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vormel {
+
+
+namespace {
+
+// The lines that a compound statement leaves for later.
+constexpr std::array<std::string_view, 4> kClosings = {"end;", "end", "else", "begin"};
+constexpr int kEndSemicolon = 0;
+constexpr int kEnd = 1;
+constexpr int kElse = 2;
+constexpr int kBegin = 3;
+
+std::string_view Indent(int level) { return TCodeGenerator::Indentation(level); }
+
+}  // namespace
+
+StructuredWriter::StructuredWriter(TCodeGenerator& out, const GotoProgram& source, const ControlFlowGraph& graph)
+    : out_(out), statements_(out), source_(source), graph_(graph) {}
+
+const TDataObject& StructuredWriter::ElementOf(int node) const {
+    return *source_.lines[graph_.nodes[node].line].element;
+}
+
+void StructuredWriter::Write(const StructuredProgram& program) {
+    work_ = {{Work::Kind::List, program.top, 1}};
+    while (!work_.empty()) {
+        const Work item = work_.back();
+        work_.pop_back();
+        switch (item.kind) {
+        case Work::Kind::List: {
+            const std::vector<int>& list = program.lists[item.value];
+            for (auto it = list.rbegin(); it != list.rend(); ++it) {
+                work_.push_back({Work::Kind::Statement, *it, item.level});
+            }
+            break;
+        }
+        case Work::Kind::Statement: WriteStatement(program, program.statements[item.value], item.level); break;
+        case Work::Kind::Line:
+            out_.WriteLine(std::string(Indent(item.level)) + std::string(kClosings[item.value]));
+            break;
+        case Work::Kind::Until:
+        case Work::Kind::UntilNot:
+            statements_.WriteConditionLine(ElementOf(item.value), item.level,
+                                           item.kind == Work::Kind::UntilNot ? "until not" : "until", ";");
+            break;
+        }
+    }
+}
+
+// "begin", the list one level deeper and "end;" (pushed in reverse).
+void StructuredWriter::WriteCompound(int list, int level) {
+    out_.WriteLine(std::string(Indent(level)) + "begin");
+    work_.push_back({Work::Kind::Line, kEndSemicolon, level});
+    work_.push_back({Work::Kind::List, list, level + 1});
+}
+
+void StructuredWriter::WriteStatement(const StructuredProgram& program, const StructuredStatement& statement,
+                                      int level) {
+    if (statement.labelled) statements_.WriteLabel(program.labels.at(statement.entry), level);
+    const std::string indent(Indent(level));
+    switch (statement.kind) {
+    case StructuredKind::Element: {
+        const TDataObject& element = ElementOf(statement.node);
+        switch (source_.lines[graph_.nodes[statement.node].line].kind) {
+        case GotoLineKind::Block: statements_.WriteBlock(element, level); break;
+        case GotoLineKind::Process: statements_.WriteProcess(element, level); break;
+        case GotoLineKind::Exit: statements_.WriteExit(element, level); break;
+        default: statements_.WriteConditionLine(element, level, "if", " then"); break;  // always true
+        }
+        break;
+    }
+    case StructuredKind::If: {
+        const bool onlyOtherwise = program.lists[statement.body].empty() &&
+                                   !program.lists[statement.otherwise].empty();
+        statements_.WriteConditionLine(ElementOf(statement.node), level, onlyOtherwise ? "if not" : "if", " then");
+        if (onlyOtherwise) {
+            WriteCompound(statement.otherwise, level);
+            break;
+        }
+        if (!program.lists[statement.otherwise].empty()) {
+            // begin, Body, end, else, begin, Otherwise, end; (pushed in reverse)
+            out_.WriteLine(indent + "begin");
+            work_.push_back({Work::Kind::Line, kEndSemicolon, level});
+            work_.push_back({Work::Kind::List, statement.otherwise, level + 1});
+            work_.push_back({Work::Kind::Line, kBegin, level});
+            work_.push_back({Work::Kind::Line, kElse, level});
+            work_.push_back({Work::Kind::Line, kEnd, level});
+            work_.push_back({Work::Kind::List, statement.body, level + 1});
+            break;
+        }
+        WriteCompound(statement.body, level);
+        break;
+    }
+    case StructuredKind::While:
+        statements_.WriteConditionLine(ElementOf(statement.node), level, statement.negated ? "while not" : "while",
+                                       " do");
+        WriteCompound(statement.body, level);
+        break;
+    case StructuredKind::Loop:
+        out_.WriteLine(indent + "while True do");
+        WriteCompound(statement.body, level);
+        break;
+    case StructuredKind::Repeat:
+        out_.WriteLine(indent + "repeat");
+        work_.push_back({statement.negated ? Work::Kind::UntilNot : Work::Kind::Until, statement.node, level});
+        work_.push_back({Work::Kind::List, statement.body, level + 1});
+        break;
+    case StructuredKind::Break: out_.WriteLine(indent + "System.Break;"); break;
+    case StructuredKind::Continue: out_.WriteLine(indent + "System.Continue;"); break;
+    case StructuredKind::Goto: statements_.WriteJump(program.labels.at(statement.entry), level); break;
+    case StructuredKind::Return:
+        if (statement.node == kProcedureEnd) {
+            out_.WriteLine(indent + "Exit;");
+        } else {
+            statements_.WriteExit(ElementOf(statement.node), level);
+        }
+        break;
+    case StructuredKind::Jump:
+    case StructuredKind::Nothing: break;
+    }
+}
+
+}  // namespace vormel

@@ -1,0 +1,332 @@
+#include "pascal/structure/Structurer.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace vormel {
+
+namespace {
+
+class Structurer {
+public:
+    Structurer(const ControlFlowGraph& graph, const FlowAnalysis& analysis)
+        : graph_(graph), analysis_(analysis), placed_(graph.nodes.size(), 0),
+          afterLoop_(graph.nodes.size()), follows_(graph.nodes.size()) {}
+
+    StructuredProgram Run() {
+        program_.top = NewList();
+        if (graph_.entry == kProcedureEnd) return std::move(program_);
+        PlaceNodes();
+        LayOut();
+        ShapeAndLowerJumps();
+        FlattenGuards();
+        PlaceLabels();
+        return std::move(program_);
+    }
+
+private:
+    struct LoopContext {
+        int continueTarget = kProcedureEnd - 1;  // no node and not the end
+        int breakTarget = kProcedureEnd - 1;
+    };
+
+    int NewList() {
+        program_.lists.emplace_back();
+        return static_cast<int>(program_.lists.size()) - 1;
+    }
+
+    int Add(int list, StructuredStatement statement) {
+        program_.statements.push_back(statement);
+        const int number = static_cast<int>(program_.statements.size()) - 1;
+        program_.lists[list].push_back(number);
+        return number;
+    }
+
+    // The outermost loop that a node's immediate dominator lies in and the
+    // node does not, or -1.
+    int LoopLeftFor(int node) const {
+        const int dominator = analysis_.ImmediateDominator(node);
+        int left = -1;
+        for (int loop = analysis_.InnermostLoop(dominator); loop != -1 && !analysis_.InLoop(loop, node);
+             loop = analysis_.OuterLoop(loop)) {
+            left = loop;
+        }
+        return left;
+    }
+
+    // Where each node is written. Of the nodes a loop leads out to, the last
+    // in reverse postorder follows the loop (so that leaving it is a Break,
+    // or the loop ends by its test); every other node is written after its
+    // immediate dominator's code when several forward ways reach it, else in
+    // place of its one forward way.
+    void PlaceNodes() {
+        std::vector<int> leftLoop(graph_.nodes.size(), -1);
+        std::vector<int> loopFollow(graph_.nodes.size(), -1);
+        for (int node : analysis_.NodesInOrder()) {
+            if (node == graph_.entry) continue;
+            leftLoop[node] = LoopLeftFor(node);
+            if (leftLoop[node] != -1) loopFollow[leftLoop[node]] = node;  // the last one wins
+        }
+        for (int node : analysis_.NodesInOrder()) {
+            if (node == graph_.entry) continue;
+            const int loop = leftLoop[node];
+            if (loop != -1 && loopFollow[loop] == node) {
+                afterLoop_[loop].push_back(node);
+                placed_[node] = 1;
+            } else if (analysis_.ForwardInputs(node) > 1) {
+                follows_[analysis_.ImmediateDominator(node)].push_back(node);
+                placed_[node] = 1;
+            }
+        }
+    }
+
+    // The code of each node with every way out as an explicit jump, the
+    // nodes placed after it in reverse postorder.
+    void LayOut() {
+        pending_.push_back({graph_.entry, program_.top});
+        while (!pending_.empty()) {
+            const auto [node, list] = pending_.back();
+            pending_.pop_back();
+            int inner = list;
+            if (analysis_.IsLoopHead(node)) {
+                inner = NewList();
+                Add(list, {StructuredKind::Loop, node, node, inner});
+            }
+            for (auto it = afterLoop_[node].rbegin(); it != afterLoop_[node].rend(); ++it) {
+                pending_.push_back({*it, list});
+            }
+            for (auto it = follows_[node].rbegin(); it != follows_[node].rend(); ++it) {
+                pending_.push_back({*it, inner});
+            }
+            WriteNode(node, inner);
+        }
+    }
+
+    void WriteNode(int node, int list) {
+        const FlowNode& flow = graph_.nodes[node];
+        if (flow.kind != FlowNodeKind::Condition) {
+            Add(list, {StructuredKind::Element, node, node});
+            if (flow.kind == FlowNodeKind::Statement) Branch(node, flow.next, list);
+            return;
+        }
+        const int whenTrue = NewList();
+        const int whenFalse = NewList();
+        Add(list, {StructuredKind::If, node, node, whenTrue, whenFalse});
+        Branch(node, flow.next, whenTrue);
+        Branch(node, flow.otherwise, whenFalse);
+    }
+
+    void Branch(int from, int to, int list) {
+        if (to == kProcedureEnd || placed_[to] || analysis_.IsBackWay(from, to) ||
+            analysis_.IsIrreducibleWay(from, to)) {
+            Add(list, {StructuredKind::Jump, -1, to});
+        } else {
+            pending_.push_back({to, list});
+        }
+    }
+
+    int EntryOf(int list, std::size_t index, int after) const {
+        const std::vector<int>& statements = program_.lists[list];
+        return index < statements.size() ? program_.statements[statements[index]].entry : after;
+    }
+
+    bool IsJumpTo(int list, int target) const {
+        const std::vector<int>& statements = program_.lists[list];
+        if (statements.size() != 1) return false;
+        const StructuredStatement& statement = program_.statements[statements[0]];
+        return statement.kind == StructuredKind::Jump && statement.entry == target;
+    }
+
+    // A new list: the statements of First, then those of Rest from Index on.
+    int Join(int first, int rest, std::size_t index) {
+        const int joined = NewList();
+        std::vector<int> statements = program_.lists[first];
+        const std::vector<int>& tail = program_.lists[rest];
+        statements.insert(statements.end(), tail.begin() + static_cast<std::ptrdiff_t>(index), tail.end());
+        program_.lists[joined] = std::move(statements);
+        return joined;
+    }
+
+    // "while True do" becomes "while (c) do" when its body begins with a
+    // test of its head that leaves the loop on one side, or "repeat ... until"
+    // when it ends with a test whose one side goes back to the head and the
+    // other leaves the loop, and no other way goes back.
+    void ShapeLoop(StructuredStatement& loop, int after) {
+        const std::vector<int>& body = program_.lists[loop.body];
+        const StructuredStatement& first = program_.statements[body.front()];
+        if (first.kind == StructuredKind::If && first.node == loop.entry) {
+            const bool leavesWhenFalse = IsJumpTo(first.otherwise, after);
+            if (leavesWhenFalse || IsJumpTo(first.body, after)) {
+                loop.kind = StructuredKind::While;
+                loop.node = loop.entry;
+                loop.negated = !leavesWhenFalse;
+                loop.body = Join(leavesWhenFalse ? first.body : first.otherwise, loop.body, 1);
+                return;
+            }
+        }
+        const StructuredStatement& last = program_.statements[body.back()];
+        if (last.kind != StructuredKind::If || analysis_.BackInputs(loop.entry) != 1) return;
+        const bool repeatsWhenTrue = IsJumpTo(last.body, loop.entry) && IsJumpTo(last.otherwise, after);
+        const bool repeatsWhenFalse = IsJumpTo(last.otherwise, loop.entry) && IsJumpTo(last.body, after);
+        if (!repeatsWhenTrue && !repeatsWhenFalse) return;
+        loop.kind = StructuredKind::Repeat;
+        loop.node = last.node;
+        loop.negated = repeatsWhenTrue;
+        std::vector<int> statements(body.begin(), body.end() - 1);
+        loop.body = NewList();  // Body is not used after this
+        program_.lists[loop.body] = std::move(statements);
+    }
+
+    // What a jump becomes, knowing where control goes without it.
+    void LowerJump(StructuredStatement& jump, int after, const LoopContext& loop) {
+        const int target = jump.entry;
+        if (target == after) {
+            jump.kind = StructuredKind::Nothing;
+        } else if (target == kProcedureEnd || graph_.nodes[target].kind == FlowNodeKind::Exit) {
+            // An exit ends the procedure wherever it is written.
+            jump.kind = StructuredKind::Return;
+            jump.node = target;
+        } else if (target == loop.continueTarget) {
+            jump.kind = StructuredKind::Continue;
+        } else if (target == loop.breakTarget) {
+            jump.kind = StructuredKind::Break;
+        } else {
+            jump.kind = StructuredKind::Goto;
+            gotoTargets_.insert(target);
+            ++program_.gotos;
+        }
+    }
+
+    struct ListFrame {
+        int list;
+        int after;  // where control goes at the end of the list
+        LoopContext loop;
+    };
+
+    void ShapeAndLowerJumps() {
+        std::vector<ListFrame> frames = {{program_.top, kProcedureEnd, {}}};
+        while (!frames.empty()) {
+            const ListFrame frame = frames.back();
+            frames.pop_back();
+            const std::size_t count = program_.lists[frame.list].size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const int number = program_.lists[frame.list][i];
+                const int after = EntryOf(frame.list, i + 1, frame.after);
+                StructuredStatement& statement = program_.statements[number];
+                switch (statement.kind) {
+                case StructuredKind::Jump: LowerJump(statement, after, frame.loop); break;
+                case StructuredKind::If:
+                    frames.push_back({statement.body, after, frame.loop});
+                    frames.push_back({statement.otherwise, after, frame.loop});
+                    break;
+                case StructuredKind::Loop: {
+                    ShapeLoop(statement, after);
+                    const StructuredStatement& shaped = program_.statements[number];
+                    const int again = shaped.kind == StructuredKind::Repeat ? shaped.node : shaped.entry;
+                    frames.push_back({shaped.body, again, {again, after}});
+                    break;
+                }
+                default: break;
+                }
+            }
+        }
+        for (std::vector<int>& list : program_.lists) {
+            std::erase_if(list, [this](int number) {
+                return program_.statements[number].kind == StructuredKind::Nothing;
+            });
+        }
+    }
+
+    // A statement after which control never goes on to the next one.
+    bool Transfers(int number) const {
+        const StructuredStatement& statement = program_.statements[number];
+        switch (statement.kind) {
+        case StructuredKind::Break:
+        case StructuredKind::Continue:
+        case StructuredKind::Goto:
+        case StructuredKind::Return: return true;
+        case StructuredKind::Element: return graph_.nodes[statement.node].kind == FlowNodeKind::Exit;
+        default: return false;
+        }
+    }
+
+    bool EndsInTransfer(int list) const {
+        const std::vector<int>& statements = program_.lists[list];
+        return !statements.empty() && Transfers(statements.back());
+    }
+
+    // "if c then A else B" where A ends in a jump becomes "if c then A"
+    // followed by B (where only B does, "if not c then B" followed by A), so
+    // that guards do not nest.
+    // Only the lists in the tree: those of the statements that loops took
+    // apart share statements with it.
+    void FlattenGuards() {
+        std::vector<int> lists = {program_.top};
+        while (!lists.empty()) {
+            const int list = lists.back();
+            lists.pop_back();
+            for (std::size_t i = 0; i < program_.lists[list].size(); ++i) {
+                const StructuredStatement& statement = program_.statements[program_.lists[list][i]];
+                if (statement.kind != StructuredKind::If || program_.lists[statement.body].empty() ||
+                    program_.lists[statement.otherwise].empty()) {
+                    continue;
+                }
+                int side = -1;
+                if (EndsInTransfer(statement.body)) {
+                    side = statement.otherwise;
+                } else if (EndsInTransfer(statement.otherwise)) {
+                    side = statement.body;
+                } else {
+                    continue;
+                }
+                const std::vector<int> moved = std::exchange(program_.lists[side], {});
+                std::vector<int>& statements = program_.lists[list];
+                statements.insert(statements.begin() + static_cast<std::ptrdiff_t>(i) + 1, moved.begin(), moved.end());
+            }
+            for (int number : program_.lists[list]) {
+                const StructuredStatement& statement = program_.statements[number];
+                if (statement.body != -1) lists.push_back(statement.body);
+                if (statement.otherwise != -1) lists.push_back(statement.otherwise);
+            }
+        }
+    }
+
+    // The label of a goto target stands before the outermost statement that
+    // begins with it.
+    void PlaceLabels() {
+        if (gotoTargets_.empty()) return;
+        std::vector<int> lists = {program_.top};
+        while (!lists.empty()) {
+            const int list = lists.back();
+            lists.pop_back();
+            for (int number : program_.lists[list]) {
+                StructuredStatement& statement = program_.statements[number];
+                if (statement.kind == StructuredKind::Element || statement.kind == StructuredKind::If ||
+                    statement.kind == StructuredKind::While || statement.kind == StructuredKind::Repeat ||
+                    statement.kind == StructuredKind::Loop) {
+                    if (gotoTargets_.erase(statement.entry) > 0) statement.labelled = true;
+                }
+                if (statement.body != -1) lists.push_back(statement.body);
+                if (statement.otherwise != -1) lists.push_back(statement.otherwise);
+            }
+        }
+    }
+
+    const ControlFlowGraph& graph_;
+    const FlowAnalysis& analysis_;
+    StructuredProgram program_;
+    std::vector<char> placed_;
+    std::vector<std::vector<int>> afterLoop_;
+    std::vector<std::vector<int>> follows_;
+    std::vector<std::pair<int, int>> pending_;  // node, list
+    std::unordered_set<int> gotoTargets_;
+};
+
+}  // namespace
+
+StructuredProgram StructureGraph(const ControlFlowGraph& graph, const FlowAnalysis& analysis) {
+    return Structurer(graph, analysis).Run();
+}
+
+}  // namespace vormel

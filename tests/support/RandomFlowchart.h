@@ -1,0 +1,47 @@
+#pragma once
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tree/DataObject.h"
+
+namespace vormel {
+
+// Random flowcharts for the differential tests of the generator: node i is a
+// process that calls T(i), optionally followed by a condition that calls
+// C(i). The condition is drawn as a conditional way out of the process; the
+// process's unconditional way is taken when it does not hold.
+
+inline constexpr int kChartExit = -1;   // the list's one exit element
+inline constexpr int kNoWay = -2;       // no condition; or, for Next, no unconditional way
+
+struct ChartNode {
+    int next = kChartExit;    // the unconditional way: a node, kChartExit or kNoWay
+    int whenTrue = kNoWay;    // the condition's way, if the node has a condition
+    bool conditionLast = false;  // the conditional output comes after the unconditional one
+    int sharedCondition = -1;    // another node whose condition this process reaches too
+};
+
+struct Chart {
+    std::vector<ChartNode> nodes;  // the entry leads to node 0
+};
+
+// Built from sequences, ifs, if-elses, while and repeat loops, nested.
+Chart StructuredChart(std::mt19937& random, int size);
+// Ways forward at random, ways back only to nodes that dominate their start:
+// the graph is reducible. SharedConditions adds conditions reached twice.
+Chart ReducibleChart(std::mt19937& random, int size, bool sharedConditions);
+// Ways back to any earlier node: most such graphs are irreducible.
+Chart IrreducibleChart(std::mt19937& random, int size);
+
+// How many children the chart's list has.
+int ChartChildCount(const Chart& chart);
+
+// Adds the chart as a list: processes tagged "p" + i with the line "T(i)",
+// conditions "c" + i with "C(i)", the exit "x", connectors "w" + a number,
+// every element's "Inputs" the number of ways to it.
+void AddChartList(TDataObject& project, std::string_view name, const Chart& chart);
+
+}  // namespace vormel

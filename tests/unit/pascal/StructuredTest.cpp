@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pascal/FlowTracer.h"
+#include "pascal/GeneratorMessages.h"
+#include "pascal/structure/ControlFlowGraph.h"
+#include "pascal/structure/FlowAnalysis.h"
+#include "pascal/structure/MovableText.h"
+#include "pascal/structure/StructureCheck.h"
+#include "pascal/structure/Structurer.h"
+#include "tests/support/CountingDemo.h"
+#include "tests/support/ElementList.h"
+#include "tests/support/RandomFlowchart.h"
+#include "tests/unit/pascal/GeneratorRun.h"
+
+using namespace vormel;
+
+namespace {
+
+using StructuredTest = PinnedRemarks;
+
+// The lines of the procedure from its heading to its "end; {".
+std::vector<std::string> ProcedureText(const GeneratorRun& run, const std::string& name) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (const std::string& line : run.lines) {
+        if (line == "procedure " + name + ";") inside = true;
+        if (inside) lines.push_back(line);
+        if (line == "end; {" + name + "}") break;
+    }
+    return lines;
+}
+
+TEST_F(StructuredTest, CountingLoopBecomesRepeatWithoutLabel) {
+    const auto project = CountingDemoProject();
+    const GeneratorRun run = RunGenerator(project.get(), true);
+    const std::vector<std::string> expected = {
+        "procedure Main;", "var", "  I: Integer;", "begin", "  I := 0;", "  repeat", "    I := I + 1;",
+        "  until not (I < 10);", "  Exit; { E }", "end; {Main}",
+    };
+    EXPECT_EQ(ProcedureText(run, "Main"), expected);
+    EXPECT_EQ(run.console, "");
+}
+
+struct ShapeCase {
+    const char* name;
+    std::vector<ListElement> elements;
+    std::vector<std::string> statements;
+};
+
+class StructuredShapeTest : public PinnedRemarks, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(StructuredShapeTest, ComesOutAsExpected) {
+    auto project = NewProject();
+    AddElementList(*project, "Main", GetParam().elements);
+    const GeneratorRun run = RunGenerator(project.get(), true);
+    EXPECT_EQ(StatementLines(run), GetParam().statements);
+    EXPECT_EQ(run.console, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, StructuredShapeTest,
+    ::testing::Values(
+        ShapeCase{"While",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p3"}},
+                   {"c1", "Condition", "X > 0", {"p2"}},
+                   {"p2", "Process", "B", {"p1"}},
+                   {"p3", "Process", "C", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  while True do", "  begin", "    A;", "    if not (X > 0) then", "    begin", "      System.Break;",
+                   "    end;", "    B;", "  end;", "  C;", "  Exit; { x }"}},
+        ShapeCase{"WhileTestFirst",
+                  {{"e", "Entry", "", {"c1", "p3"}},
+                   {"c1", "Condition", "X > 0", {"p2"}},
+                   {"p2", "Process", "B", {"c1", "p3"}},
+                   {"p3", "Process", "C", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  while (X > 0) do", "  begin", "    B;", "  end;", "  C;", "  Exit; { x }"}},
+        ShapeCase{"IfElse",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p3"}},
+                   {"c1", "Condition", "X > 0", {"p2"}},
+                   {"p2", "Process", "B", {"p4"}},
+                   {"p3", "Process", "C", {"p4"}},
+                   {"p4", "Process", "D", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  A;", "  if (X > 0) then", "  begin", "    B;", "  end", "  else", "  begin", "    C;", "  end;",
+                   "  D;", "  Exit; { x }"}},
+        ShapeCase{"OnlyWhenFalse",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p3"}},
+                   {"c1", "Condition", "X > 0", {"p4"}},
+                   {"p3", "Process", "C", {"p4"}},
+                   {"p4", "Process", "D", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  A;", "  if not (X > 0) then", "  begin", "    C;", "  end;", "  D;", "  Exit; { x }"}},
+        ShapeCase{"Repeat",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"p2"}},
+                   {"p2", "Process", "B", {"c1", "p3"}},
+                   {"c1", "Condition", "X > 0", {"p1"}},
+                   {"p3", "Process", "C", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  repeat", "    A;", "    B;", "  until not (X > 0);", "  C;", "  Exit; { x }"}},
+        ShapeCase{"ExitInOneBranch",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p3"}},
+                   {"c1", "Condition", "X > 0", {"x"}},
+                   {"p3", "Process", "C", {"y"}},
+                   {"x", "Exit", "", {}},
+                   {"y", "Exit", "", {}}},
+                  {"  A;", "  if (X > 0) then", "  begin", "    Exit; { x }", "  end;", "  C;", "  Exit; { y }"}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+// Two ways into one loop: the second one stays a goto, with the one label
+// it needs.
+TEST_F(StructuredTest, IrreducibleLoopKeepsOneGoto) {
+    auto project = NewProject();
+    AddElementList(*project, "Main", {{"e", "Entry", "", {"p1"}},
+                                      {"p1", "Process", "A", {"c1", "p2"}},
+                                      {"c1", "Condition", "X", {"p3"}},
+                                      {"p2", "Process", "B", {"c2", "p3"}},
+                                      {"c2", "Condition", "Y", {"x"}},
+                                      {"p3", "Process", "C", {"c3", "p2"}},
+                                      {"c3", "Condition", "Z", {"x"}},
+                                      {"x", "Exit", "", {}}});
+    const GeneratorRun run = RunGenerator(project.get(), true);
+    const std::vector<std::string> text = ProcedureText(run, "Main");
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text[1], "label { hmm... }");
+    int gotos = 0;
+    for (const std::string& line : text) gotos += line.find("goto ") != std::string::npos;
+    EXPECT_EQ(gotos, 1) << ::testing::PrintToString(text);
+    EXPECT_EQ(run.console, "");
+}
+
+TEST(MovableTextTest, StatementTexts) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", true},
+        {"A := 1;", true},
+        {"if A then B;", true},
+        {"begin A; B; end;", true},
+        {"case X of 1: A; end;", true},
+        {"repeat A until B;", true},
+        {"WriteLn('goto end then');", true},
+        {"A; { then begin }", true},
+        {"if A then", false},
+        {"while A do", false},
+        {"begin", false},
+        {"A := 1", false},
+        {"goto L;", false},
+        {"System.Break;", false},
+        {"Continue;", false},
+        {"label L;", false},
+        {"end;", false},
+        {"WriteLn('open);", false},
+        {"A; { open", false},
+        {"repeat A;", false},
+    };
+    for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableStatementText(text), movable) << text;
+}
+
+TEST(MovableTextTest, ConditionTexts) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"A > 0", true}, {"(A) or (B)", true}, {"A = ')'", true}, {"A) or (B", false},
+        {"A (", false},  {"A; B", false},      {"A // c", false}, {"A { x", false},
+    };
+    for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
+}
+
+// A block line that is part of a statement keeps the procedure as it is
+// without structuring, with a warning that names it.
+TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
+    const std::vector<ListElement> elements = {{"e", "Entry", "", {"p1"}},
+                                               {"p1", "Block", "if Ready then", {"p2"}},
+                                               {"p2", "Process", "A", {"c1", "x"}},
+                                               {"c1", "Condition", "X", {"p2"}},
+                                               {"x", "Exit", "", {}}};
+    auto plain = NewProject();
+    AddElementList(*plain, "Main", elements);
+    auto shaped = NewProject();
+    AddElementList(*shaped, "Main", elements);
+    const GeneratorRun plainRun = RunGenerator(plain.get());
+    const GeneratorRun shapedRun = RunGenerator(shaped.get(), true);
+    EXPECT_EQ(shapedRun.lines, plainRun.lines);
+    EXPECT_EQ(shapedRun.console,
+              "Warning: procedure Main is written with labels and jumps: the text of block (tag = p1, name = \"p1\") "
+              "cannot be moved\r\n");
+}
+
+// A broken flowchart leaves the same file either way.
+TEST_F(StructuredTest, FatalLeavesTheFileAsWithoutStructuring) {
+    const std::vector<ListElement> elements = {{"e", "Entry", "", {"p1"}},
+                                               {"p1", "Process", "A", {"p2"}},
+                                               {"p2", "Process", "B", {"c1", "p1", "x"}},
+                                               {"c1", "Condition", "X", {"p1"}},
+                                               {"x", "Exit", "", {}}};
+    auto plain = NewProject();
+    AddElementList(*plain, "Main", elements);
+    auto shaped = NewProject();
+    AddElementList(*shaped, "Main", elements);
+    const GeneratorRun plainRun = RunGenerator(plain.get());
+    const GeneratorRun shapedRun = RunGenerator(shaped.get(), true);
+    EXPECT_EQ(shapedRun.exitCode, 255);
+    EXPECT_EQ(shapedRun.fatal, plainRun.fatal);
+    EXPECT_EQ(shapedRun.lines, plainRun.lines);
+}
+
+// The goto program, graph, analysis and structure of a chart's list.
+struct Structured {
+    GotoProgram program;
+    ControlFlowGraph graph;
+    StructuredProgram structure;
+    int irreducibleWays = 0;
+};
+
+Structured StructureChart(const Chart& chart) {
+    auto project = NewProject();
+    AddChartList(*project, "Main", chart);
+    TDataObject& list = *project->Child(0);
+    for (int i = 0; i < list.ChildCount(); ++i) {
+        TDataObject& element = *list.Child(i);
+        if (std::stoi("0" + element.GetAttribute("Inputs")) > 1) element.AddAttribute("__Label", "L" + element.GetAttribute("Tag"));
+    }
+    std::ostringstream console;
+    Structured result;
+    FlowTracer(result.program, GeneratorMessages(console), list).FollowWays(*list.FindChild("Entry", "", ""), 1);
+    result.graph = *BuildControlFlowGraph(result.program);
+    const FlowAnalysis analysis(result.graph);
+    result.structure = StructureGraph(result.graph, analysis);
+    result.irreducibleWays = analysis.IrreducibleWays();
+    EXPECT_TRUE(StructureMatchesGraph(result.structure, result.graph, analysis));
+    return result;
+}
+
+// Many more charts than the compiler runs can take: each one passes the
+// self-check; structured shapes and reducible graphs without conditions
+// reached twice have no irreducible way, and structured shapes need no goto.
+TEST(StructurerTest, RandomChartsPassTheSelfCheck) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        const Structured shapes = StructureChart(StructuredChart(random, 2 + i % 60));
+        EXPECT_EQ(shapes.structure.gotos, 0) << i;
+        EXPECT_EQ(StructureChart(ReducibleChart(random, 3 + i % 40, false)).irreducibleWays, 0) << i;
+        StructureChart(ReducibleChart(random, 3 + i % 40, true));
+        StructureChart(IrreducibleChart(random, 3 + i % 40));
+    }
+}
+
+// The self-check sees a fault planted in the structure: the two sides of
+// an if swapped, or a loop's test turned round.
+TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
+    std::mt19937 random(11);
+    int faults = 0;
+    for (int i = 0; i < 50; ++i) {
+        Structured structured = StructureChart(StructuredChart(random, 12));
+        const FlowAnalysis analysis(structured.graph);
+        std::vector<int> lists = {structured.structure.top};
+        std::vector<int> reachable;
+        while (!lists.empty()) {
+            const std::vector<int> list = structured.structure.lists[lists.back()];
+            lists.pop_back();
+            for (int number : list) {
+                reachable.push_back(number);
+                const StructuredStatement& statement = structured.structure.statements[number];
+                if (statement.body != -1) lists.push_back(statement.body);
+                if (statement.otherwise != -1) lists.push_back(statement.otherwise);
+            }
+        }
+        for (int number : reachable) {
+            StructuredStatement& statement = structured.structure.statements[number];
+            const bool bothEmpty = statement.kind == StructuredKind::If &&
+                                   structured.structure.lists[statement.body].empty() &&
+                                   structured.structure.lists[statement.otherwise].empty();
+            if (statement.kind == StructuredKind::If && !bothEmpty) {
+                std::swap(statement.body, statement.otherwise);
+                EXPECT_FALSE(StructureMatchesGraph(structured.structure, structured.graph, analysis)) << i;
+                std::swap(statement.body, statement.otherwise);
+                ++faults;
+            } else if (statement.kind == StructuredKind::While || statement.kind == StructuredKind::Repeat) {
+                statement.negated = !statement.negated;
+                EXPECT_FALSE(StructureMatchesGraph(structured.structure, structured.graph, analysis)) << i;
+                statement.negated = !statement.negated;
+                ++faults;
+            }
+        }
+        EXPECT_TRUE(StructureMatchesGraph(structured.structure, structured.graph, analysis));
+    }
+    EXPECT_GT(faults, 50);
+}
+
+}  // namespace
