@@ -28,9 +28,11 @@ install: build
 # The bundled example, all the way: its description becomes COUNTER.PRO,
 # tarnic converts that into COUNTER.VRL, vormelc compiles the .VRL into
 # COUNTER.PP (and draws its flowcharts in COUNTER.HTML), and where fpc is
-# installed the Pascal program is built and run. The build itself is silent
-# unless it fails.
+# installed the Pascal program is built and run; then the same with vormelc
+# --structured. The build itself is silent unless it fails.
 EXAMPLE_DIR = $(BUILD_DIR)/example
+# The same example with structured statements instead of labels and gotos.
+STRUCTURED_DIR = $(EXAMPLE_DIR)/structured
 PROGRAMS = $(abspath $(BUILD_DIR))
 VRL_HEAD_LINES = 30
 
@@ -54,6 +56,17 @@ run: configure
 	  echo "=== ./COUNTER" && ./COUNTER; \
 	else \
 	  echo "=== fpc is not installed: the Pascal program is not compiled."; \
+	fi
+	@mkdir -p $(STRUCTURED_DIR)
+	@cp $(EXAMPLE_DIR)/COUNTER.VRL examples/args.pas $(STRUCTURED_DIR)/
+	@echo "=== vormelc --structured COUNTER.VRL (in $(STRUCTURED_DIR))"
+	@cd $(STRUCTURED_DIR) && $(PROGRAMS)/vormelc --structured COUNTER.VRL
+	@echo "=== COUNTER.PP with structured statements"
+	@cat $(STRUCTURED_DIR)/COUNTER.PP
+	@if command -v fpc > /dev/null 2>&1; then \
+	  echo "=== fpc -Mdelphi -dWin32 COUNTER.PP" && \
+	  cd $(STRUCTURED_DIR) && fpc -Mdelphi -dWin32 COUNTER.PP && \
+	  echo "=== ./COUNTER" && ./COUNTER; \
 	fi
 	@echo "=== the flowcharts drawn: $(abspath $(EXAMPLE_DIR))/COUNTER.HTML"
 

@@ -1,8 +1,10 @@
 #include "pascal/PascalCodeGenerator.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/FatalError.h"
+#include "pascal/CommentText.h"
 #include "pascal/ElementText.h"
 #include "pascal/FlowTracer.h"
 #include "pascal/LabelName.h"
@@ -45,8 +47,11 @@ bool IsStatementElement(const TDataObject& element) {
            HasType(element, kExitType);
 }
 
-std::string ProcedureName(const TDataObject& list) {
-    return TPascalCodeGenerator::MakeIdentifier(list.GetAttribute(kNameAttribute));
+// The identifier of a list; a list without a name is called "List" and its
+// number, counted from 1.
+std::string ProcedureName(const TDataObject& list, int index) {
+    const std::string identifier = TPascalCodeGenerator::MakeIdentifier(list.GetAttribute(kNameAttribute));
+    return identifier.empty() ? "List" + std::to_string(index + 1) : identifier;
 }
 
 }  // namespace
@@ -66,12 +71,29 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
         WriteComment(kEmptyProject);
         return;
     }
-    WriteForwardDeclarations(*project);
+    NameProcedures(*project, messages);
+    WriteForwardDeclarations();
     WriteEmptyLine();
     WriteComment("Actual declarations");
     WriteEmptyLine();
-    for (int i = 0; i < project->ChildCount(); ++i) WriteProcedure(*project->Child(i), messages);
+    for (int i = 0; i < project->ChildCount(); ++i) WriteProcedure(*project->Child(i), procedureNames_[i], messages);
     WriteMainBlock(*project);
+}
+
+// Pascal does not tell the letters' case apart: two lists whose identifiers
+// differ only in case clash too.
+void TPascalCodeGenerator::NameProcedures(const TDataObject& project, const GeneratorMessages& messages) {
+    procedureNames_.clear();
+    std::unordered_map<std::string, int> first;
+    for (int i = 0; i < project.ChildCount(); ++i) {
+        procedureNames_.push_back(ProcedureName(*project.Child(i), i));
+        const auto [found, added] = first.emplace(LowerStr(procedureNames_.back()), i);
+        if (added) continue;
+        const TDataObject& list = *project.Child(i);
+        messages.Warning(&list, "lists \"" + project.Child(found->second)->GetAttribute(kNameAttribute) + "\" and \"" +
+                                    list.GetAttribute(kNameAttribute) + "\" have the same identifier " +
+                                    procedureNames_.back());
+    }
 }
 
 std::string TPascalCodeGenerator::MakeIdentifier(std::string_view name) {
@@ -88,7 +110,7 @@ std::string TPascalCodeGenerator::BoxLine(std::string_view text) {
     if (text == "*") return "{" + std::string(kBoxWidth, '*') + "}";
     std::string shown(text);
     if (shown.size() > kBoxTextWidth) shown = shown.substr(0, kBoxShortenedWidth) + "...";
-    std::string inside = std::string(kBoxMargin) + shown;
+    std::string inside = std::string(kBoxMargin) + CommentText(shown);
     inside.resize(kBoxWidth, ' ');
     return "{" + inside + "}";
 }
@@ -116,31 +138,29 @@ void TPascalCodeGenerator::WriteProjectHeader(const TDataObject* project) {
     WriteEmptyLine();
 }
 
-void TPascalCodeGenerator::WriteForwardDeclarations(const TDataObject& project) {
+void TPascalCodeGenerator::WriteForwardDeclarations() {
     WriteComment("Forward declarations");
-    for (int i = 0; i < project.ChildCount(); ++i) {
-        WriteLine("procedure " + ProcedureName(*project.Child(i)) + "; forward;");
-    }
+    for (const std::string& name : procedureNames_) WriteLine("procedure " + name + "; forward;");
 }
 
 void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
     WriteLine("begin");
     WriteText("  ");
     if (project.ChildCount() > 0) {
-        WriteLine(ProcedureName(*project.Child(0)) + ";");
+        WriteLine(procedureNames_.front() + ";");
     } else {
         WriteComment(kEmptyProject);
     }
     WriteLine(kOtherCompilers);
-    WriteLine("end {" + project.GetAttribute(kNameAttribute) + "}.");
+    WriteLine("end {" + CommentText(project.GetAttribute(kNameAttribute)) + "}.");
 }
 
 // The comments, the heading, the label line, the const and var sections and
 // the statements, always in this order, whatever the order of the elements.
 // The statements are laid out as a goto program first; structured, the label
 // line names only the labels that its gotos still need, so it waits for them.
-void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const GeneratorMessages& messages) {
-    const std::string name = ProcedureName(list);
+void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& name,
+                                          const GeneratorMessages& messages) {
     WriteComments(list);
     WriteLine("procedure " + name + ";");
     const std::vector<std::string> labels = AttachLabels(list);
@@ -213,7 +233,7 @@ void TPascalCodeGenerator::WriteCommentElement(const TDataObject& element, int l
             WriteText("  ");
         }
         WriteText(Indentation(level));
-        WriteText(lines.Value(i));
+        WriteText(CommentText(lines.Value(i)));
     }
     WriteLine(" }");
 }

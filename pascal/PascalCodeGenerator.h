@@ -44,10 +44,11 @@ public:
 
 private:
     void WriteProjectHeader(const TDataObject* project);
-    void WriteForwardDeclarations(const TDataObject& project);
+    void NameProcedures(const TDataObject& project, const GeneratorMessages& messages);
+    void WriteForwardDeclarations();
     void WriteMainBlock(const TDataObject& project);
 
-    void WriteProcedure(TDataObject& list, const GeneratorMessages& messages);
+    void WriteProcedure(TDataObject& list, const std::string& name, const GeneratorMessages& messages);
     void WriteComments(const TDataObject& list);
     void WriteCommentElement(const TDataObject& element, int level);
     void WriteProcedureHead(const TDataObject& list, const std::vector<std::string>& labels);
@@ -60,6 +61,7 @@ private:
     void WriteTextLines(const TDataObject& element, int level);
 
     bool structured_ = false;
+    std::vector<std::string> procedureNames_;  // of the lists, in order
 };
 
 }  // namespace vormel

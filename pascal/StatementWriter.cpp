@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Remarks.h"
+#include "pascal/CommentText.h"
 #include "pascal/ElementText.h"
 #include "pascal/NumberedAttributes.h"
 #include "pascal/GeneratorMessages.h"
@@ -84,7 +85,7 @@ void StatementWriter::WriteConditionHead(const TDataObject& condition, int level
 void StatementWriter::WriteConditionEnd(int level) { out_.WriteLine(std::string(Indent(level)) + "end;"); }
 
 void StatementWriter::WriteExit(const TDataObject& exit, int level) {
-    out_.WriteLine(std::string(Indent(level)) + "Exit; { " + exit.GetAttribute(kNameAttribute) + " }");
+    out_.WriteLine(std::string(Indent(level)) + "Exit; { " + CommentText(exit.GetAttribute(kNameAttribute)) + " }");
 }
 
 void WarnOfProcessLines(const GeneratorMessages& messages, const TDataObject& process) {

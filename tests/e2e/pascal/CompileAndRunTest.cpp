@@ -24,12 +24,14 @@ constexpr const char* kProgram = "FLOW.PP";
 class CompileAndRunTest : public ::testing::Test {
 protected:
     // Writes the project into FLOW.VRL and runs vormelc on it, quietly.
-    ProgramResult RunCompiler(const TDataObject& project) {
+    ProgramResult RunCompiler(const TDataObject& project, const std::vector<std::string>& switches = {}) {
         {
             TObjectTreeWriter writer(dir_.File(kSource));
             writer.WriteTree(&project);
         }
-        return RunIn(Directory(), BuiltProgram("vormelc"), {"/q", kSource});
+        std::vector<std::string> arguments = {"/q", kSource};
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
+        return RunIn(Directory(), BuiltProgram("vormelc"), arguments);
     }
 
     std::vector<std::string> ProgramLines() const { return SplitLines(ReadFileBytes(dir_.File(kProgram))); }
@@ -178,6 +180,40 @@ TEST_F(CompileAndRunTest, ListsNamedInCyrillic) {
     const std::vector<std::string> lines = ProgramLines();
     EXPECT_EQ(lines[lines.size() - 6], "  Scet;");
     EXPECT_EQ(lines.back(), "end {\xD1\xF7\xB8\xF2}.");
+}
+
+// Texts that the generator once wrote so that fpc refused the program: tags
+// that are no plain numbers in labels, "}" in the texts of comments, a list
+// without a name. With and without structured statements.
+TEST_F(CompileAndRunTest, ProgramsCompileWhateverTheNamesAndTags) {
+    REQUIRE_FREE_PASCAL();
+    auto project = NewProject("Odd}Names");
+    project->AddAttribute("Author", "A}uthor");
+    TDataObject& main = AddObject(*project, "List", "Name: Main");
+    AddObject(main, "Comment", "Strings: 1; String0: a } in a comment");
+    AddObject(main, "Entry", "Tag: 1; Outputs: 1; Output0: t0");
+    for (const char* tag : {"0", "-17", "-3", "x y", "9", "-1"}) AddConnector(main, std::string("t") + tag, tag);
+    AddObject(main, "Process", "Tag: 0; Strings: 1; String0: I := 0; Outputs: 1; Output0: t-17");
+    AddObject(main, "Process", "Tag: -17; Inputs: 2; Strings: 1; String0: I := I + 1; Outputs: 2; Output0: t-3; "
+                               "Output1: tx y");
+    AddObject(main, "Condition", "Tag: -3; Strings: 1; String0: I < 3; Outputs: 1; Output0: t-17");
+    AddObject(main, "Process", "Tag: x y; Strings: 1; String0: WriteLn(I); Outputs: 1; Output0: t9");
+    // The second list has no name: it is called by its number.
+    AddObject(main, "Process", "Tag: 9; Strings: 1; String0: List2; Outputs: 1; Output0: t-1");
+    AddObject(main, "Exit", "Tag: -1; Name: Done}");
+    AddObject(main, "Variables", "Strings: 1; String0: I: Integer;");
+    TDataObject& unnamed = AddObject(*project, "List", "Name: ");
+    AddObject(unnamed, "Entry", "Tag: 1; Outputs: 1; Output0: t2");
+    AddConnector(unnamed, "t2", "2");
+    AddObject(unnamed, "Block", "Tag: 2; Strings: 1; String0: WriteLn('second');; Outputs: 1; Output0: t3");
+    AddConnector(unnamed, "t3", "3");
+    AddObject(unnamed, "Exit", "Tag: 3; Name: }");
+    for (const std::vector<std::string>& switches : {std::vector<std::string>{}, {"--structured"}}) {
+        const ProgramResult compiler = RunCompiler(*project, switches);
+        EXPECT_EQ(compiler.exitCode, 0);
+        EXPECT_EQ(compiler.output, "");
+        EXPECT_EQ(BuildAndRun({"-dWin32"}), "3\nsecond\n");
+    }
 }
 
 // A broken flowchart ends the run with exit code 255; the copy of the tree is

@@ -135,13 +135,27 @@ TEST_F(PinnedProcedureTest, ListWithoutEntryEndsTheRunAfterItsBeginLine) {
     EXPECT_EQ(tail, expected);
 }
 
-TEST_F(PinnedProcedureTest, EmptyListNameGivesEmptyIdentifiers) {
+// "procedure ;" would not compile: a list without a name is called by its
+// number.
+TEST_F(PinnedProcedureTest, EmptyListNameGivesNumberedIdentifier) {
     auto project = NewProject();
+    AddExitOnlyList(*project, "First");
     AddExitOnlyList(*project, "");
     const GeneratorRun run = RunGenerator(project.get());
-    for (const char* line : {"procedure ; forward;", "procedure ;", "end; {}"}) {
+    for (const char* line : {"procedure List2; forward;", "procedure List2;", "end; {List2}"}) {
         EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), line), run.lines.end()) << line;
     }
+    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "procedure ;"), 0);
+}
+
+// Pascal does not tell "Count" from "COUNT".
+TEST_F(PinnedProcedureTest, TwoListsWithOneIdentifierDrawAWarning) {
+    auto project = NewProject();
+    AddExitOnlyList(*project, "Count");
+    AddExitOnlyList(*project, "Other");
+    AddExitOnlyList(*project, "COUNT");
+    const GeneratorRun run = RunGenerator(project.get());
+    EXPECT_EQ(run.console, "Warning: lists \"Count\" and \"COUNT\" have the same identifier COUNT\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vormel {
+
+// Text as it may stand inside a brace comment of the generated program: every
+// "}" becomes ")", so that the comment ends where it should and the text
+// keeps its length (the header box stays aligned).
+std::string CommentText(std::string_view text);
+
+}  // namespace vormel
