@@ -19,6 +19,7 @@ FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
       irreducibleMark_(graph.nodes.size(), 0),
       forwardInputs_(graph.nodes.size(), 0),
       backInputs_(graph.nodes.size(), 0),
+      irreducibleInputs_(graph.nodes.size(), 0),
       loopOf_(graph.nodes.size(), -1),
       loopParent_(graph.nodes.size(), -1),
       loopPre_(graph.nodes.size(), -1),
@@ -46,8 +47,9 @@ FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
     }
     for (int from : nodes_) {
         for (int to : Successors(from)) {
-            if (IsIrreducibleWay(from, to)) continue;
-            ++(Retreating(from, to) ? backInputs_ : forwardInputs_)[to];
+            ++(IsIrreducibleWay(from, to) ? irreducibleInputs_
+               : Retreating(from, to)     ? backInputs_
+                                          : forwardInputs_)[to];
         }
     }
     FindLoops();

@@ -29,6 +29,7 @@ public:
     // How many ways, neither back nor irreducible, lead to the node.
     int ForwardInputs(int node) const { return forwardInputs_[node]; }
     int BackInputs(int node) const { return backInputs_[node]; }
+    int IrreducibleInputs(int node) const { return irreducibleInputs_[node]; }
 
     bool IsLoopHead(int node) const { return backInputs_[node] > 0; }
     // The head of the innermost loop the node lies in (itself for a head),
@@ -55,7 +56,7 @@ private:
     std::vector<int> domPre_, domPost_;
     std::vector<char> irreducibleMark_;  // per node: some irreducible way leads to it
     std::vector<std::vector<int>> irreducibleFrom_;
-    std::vector<int> forwardInputs_, backInputs_;
+    std::vector<int> forwardInputs_, backInputs_, irreducibleInputs_;
     std::vector<int> loopOf_, loopParent_;
     std::vector<int> loopPre_, loopPost_;
     int irreducibleWays_ = 0;

@@ -166,7 +166,7 @@ private:
             }
         }
         const StructuredStatement& last = program_.statements[body.back()];
-        if (last.kind != StructuredKind::If || analysis_.BackInputs(loop.entry) != 1) return;
+        if (last.kind != StructuredKind::If || analysis_.BackInputs(loop.entry) != 1 || !Unlabelled(last.node)) return;
         const bool repeatsWhenTrue = IsJumpTo(last.body, loop.entry) && IsJumpTo(last.otherwise, after);
         const bool repeatsWhenFalse = IsJumpTo(last.otherwise, loop.entry) && IsJumpTo(last.body, after);
         if (!repeatsWhenTrue && !repeatsWhenFalse) return;
@@ -176,6 +176,15 @@ private:
         std::vector<int> statements(body.begin(), body.end() - 1);
         loop.body = NewList();  // Body is not used after this
         program_.lists[loop.body] = std::move(statements);
+    }
+
+    // The test of "until" can carry no label: it must be reached by one way
+    // only, and not out of a loop nested in the one it ends, which would
+    // take a goto.
+    bool Unlabelled(int node) const {
+        if (analysis_.ForwardInputs(node) > 1 || analysis_.IrreducibleInputs(node) > 0) return false;
+        const int left = LoopLeftFor(node);
+        return left == -1 || analysis_.InnermostLoop(analysis_.ImmediateDominator(node)) == left;
     }
 
     // What a jump becomes, knowing where control goes without it.

@@ -243,12 +243,12 @@ Structured StructureChart(const Chart& chart) {
 // reached twice have no irreducible way, and structured shapes need no goto.
 TEST(StructurerTest, RandomChartsPassTheSelfCheck) {
     std::mt19937 random(7);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         const Structured shapes = StructureChart(StructuredChart(random, 2 + i % 60));
         EXPECT_EQ(shapes.structure.gotos, 0) << i;
-        EXPECT_EQ(StructureChart(ReducibleChart(random, 3 + i % 40, false)).irreducibleWays, 0) << i;
-        StructureChart(ReducibleChart(random, 3 + i % 40, true));
-        StructureChart(IrreducibleChart(random, 3 + i % 40));
+        EXPECT_EQ(StructureChart(ReducibleChart(random, 3 + i % 64, false)).irreducibleWays, 0) << i;
+        StructureChart(ReducibleChart(random, 3 + i % 64, true));
+        StructureChart(IrreducibleChart(random, 3 + i % 64));
     }
 }
 
