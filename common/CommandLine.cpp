@@ -33,14 +33,22 @@ constexpr Switch kCommonSwitches[] = {
      [](CommandLine& line, std::string_view) { line.switchesEnded = true; }},
 };
 
-// The value of Argument when it spells Name (a name that takes a value
-// demands "=" and the value); nothing when it does not.
-std::optional<std::string_view> MatchSwitch(std::string_view argument, const Switch& known) {
+// The blank-separated spellings of a switch.
+std::vector<std::string_view> Spellings(const Switch& known) {
+    std::vector<std::string_view> spellings;
     std::string_view names = known.names;
     while (!names.empty()) {
         const std::size_t blank = std::min(names.find(' '), names.size());
-        const std::string_view name = names.substr(0, blank);
+        spellings.push_back(names.substr(0, blank));
         names.remove_prefix(std::min(blank + 1, names.size()));
+    }
+    return spellings;
+}
+
+// The value of Argument when it spells Known (a switch that takes a value
+// demands "=" and a value that is not empty); nothing when it does not.
+std::optional<std::string_view> MatchSwitch(std::string_view argument, const Switch& known) {
+    for (const std::string_view name : Spellings(known)) {
         if (known.valueName.empty()) {
             if (argument == name) return std::string_view{};
         } else if (argument.size() > name.size() + 1 && argument.starts_with(name) && argument[name.size()] == '=') {
@@ -131,13 +139,10 @@ namespace {
 // "-q, --quiet" or "--codepage=NAME": how the help text writes a switch.
 std::string SpelledSwitch(const Switch& known) {
     std::string spelled;
-    std::string_view names = known.names;
-    while (!names.empty()) {
-        const std::size_t blank = std::min(names.find(' '), names.size());
+    for (const std::string_view name : Spellings(known)) {
         if (!spelled.empty()) spelled += ", ";
-        spelled += names.substr(0, blank);
+        spelled += name;
         if (!known.valueName.empty()) spelled += "=" + std::string(known.valueName);
-        names.remove_prefix(std::min(blank + 1, names.size()));
     }
     return spelled;
 }
@@ -223,15 +228,12 @@ int RunProgram(std::string_view invokedAs, const std::vector<std::string>& argum
         return kSyntaxExitCode;
     }
     if (line.action == CommandLine::Action::Run && !line.sourceNames.empty()) {
-        std::optional<std::int64_t> fixedMoment;
-        if (sourceDateEpoch) {
-            fixedMoment = ParseEpochSeconds(*sourceDateEpoch);
-            if (!fixedMoment) {
-                WriteConsoleLine(out, "Fatal: SOURCE_DATE_EPOCH is not a decimal number of seconds up to " +
-                                          std::to_string(kLastEpochSecond) + ": \"" +
-                                          std::string(*sourceDateEpoch) + "\"");
-                return kSyntaxExitCode;
-            }
+        const std::optional<std::int64_t> fixedMoment =
+            sourceDateEpoch ? ParseEpochSeconds(*sourceDateEpoch) : std::nullopt;
+        if (sourceDateEpoch && !fixedMoment) {
+            WriteConsoleLine(out, "Fatal: SOURCE_DATE_EPOCH is not a decimal number of seconds up to " +
+                                      std::to_string(kLastEpochSecond) + ": \"" + std::string(*sourceDateEpoch) + "\"");
+            return kSyntaxExitCode;
         }
         return RunJobs(line, identity, job, fixedMoment, out);
     }

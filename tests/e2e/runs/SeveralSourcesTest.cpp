@@ -38,7 +38,9 @@ TEST(SeveralSourcesTest, EachSourceRunsAsIfAloneAndTheFirstFailureGivesTheExitCo
         for (const Case& c : cases) {
             SCOPED_TRACE(program->name + " " + ::testing::PrintToString(c.arguments));
             TempDir dir;
-            for (const std::string base : {"a", "c", "w"}) WriteFileBytes(dir.File(base + extension), program->validSource);
+            for (const std::string base : {"a", "c", "w"}) {
+                WriteFileBytes(dir.File(base + extension), program->validSource);
+            }
             std::filesystem::create_directory(dir.File(program->Outputs("w").front()));
 
             std::string expected = program->banner;
