@@ -336,8 +336,21 @@ TEST_F(StructuredDifferentialTest, LongestPagesBehaveTheSame) {
     const Chart reducible = ReducibleChart(random_, 3850, false);
     EXPECT_GT(ChartChildCount(shapes), kLongestList * 9 / 10);
     EXPECT_GT(ChartChildCount(reducible), kLongestList * 9 / 10);
+    // Conditions nested three thousand deep: the way on from each process is
+    // through its condition, the other way ends the procedure.
+    std::vector<ListElement> nested = {{"e", "Entry", "", {"p0"}}};
+    constexpr int kDepth = 3000;
+    for (int i = 0; i < kDepth; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string next = i + 1 < kDepth ? "p" + std::to_string(i + 1) : "x";
+        nested.push_back({"p" + number, "Process", "T(" + number + ")", {"c" + number, "x"}});
+        nested.push_back({"c" + number, "Condition", "C(" + number + ")", {next}});
+    }
+    nested.push_back({"x", "Exit", "", {}});
     std::vector<Procedure> procedures = {ChartProcedure("LongShapes", shapes, 20000),
-                                         ChartProcedure("LongGraph", reducible, 20000)};
+                                         ChartProcedure("LongGraph", reducible, 20000),
+                                         ElementsProcedure("DeepNesting", nested)};
+    procedures.back().stepLimit = 20000;
     for (Procedure& procedure : procedures) procedure.everyWay = false;  // too many ways for a few inputs
     ExpectSameTraces(procedures, {"0", "1", "01", "10", "0011", "011", "0111011101101"});
     EXPECT_FALSE(HasGoto(ProcedureLines(ProgramLines("SHAPED"), "LongShapes")));
