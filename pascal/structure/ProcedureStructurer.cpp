@@ -20,7 +20,7 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program) : program_(
     if (!PassesGate()) return;
     graph_ = BuildControlFlowGraph(program);
     if (!graph_) {
-        Refuse("a jump leads to no statement of it");
+        Refuse("a jump goes to no label");
         return;
     }
     const FlowAnalysis analysis(*graph_);

@@ -193,6 +193,27 @@ TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
               "cannot be moved\r\n");
 }
 
+// An element reached twice without a label gets "goto ;" either way.
+TEST_F(StructuredTest, JumpWithoutLabelKeepsLabelsAndJumps) {
+    const auto build = [] {
+        auto project = NewProject();
+        TDataObject& list = AddObject(*project, "List", "Name: Main");
+        AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: w2");
+        AddObject(list, "Process", "Tag: 2; Name: A; Inputs: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
+        AddObject(list, "Condition", "Tag: 3; Strings: 1; String0: X; Outputs: 1; Output0: w2");
+        AddObject(list, "Exit", "Tag: 4");
+        for (const char* tag : {"2", "3", "4"}) AddConnector(list, std::string("w") + tag, tag);
+        return project;
+    };
+    const auto plain = build();
+    const auto shaped = build();
+    const GeneratorRun plainRun = RunGenerator(plain.get());
+    const GeneratorRun shapedRun = RunGenerator(shaped.get(), true);
+    EXPECT_EQ(shapedRun.lines, plainRun.lines);
+    EXPECT_EQ(shapedRun.console, plainRun.console +
+                                     "Warning: procedure Main is written with labels and jumps: a jump goes to no label\r\n");
+}
+
 // A broken flowchart leaves the same file either way.
 TEST_F(StructuredTest, FatalLeavesTheFileAsWithoutStructuring) {
     const std::vector<ListElement> elements = {{"e", "Entry", "", {"p1"}},
