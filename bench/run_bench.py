@@ -15,7 +15,9 @@ as a Markdown section that can go into the README unchanged:
 - peak resident memory of the program (its rusage) relative to the .VRL;
 - the time on the full input relative to the time on the quarter;
 
-each the median over the runs, and which targets are met. MB are 10^6 bytes.
+each the median over the runs, and which targets are met; and the time of
+`vormelc --svg` (which also draws every list as SVG and one HTML page) on
+the full input against plain vormelc in the same run. MB are 10^6 bytes.
 
 Standard library only: python3 bench/run_bench.py [--runs N] [--keep-files] [--verbose]
 """
@@ -43,8 +45,10 @@ FULL, QUARTER = (name for name, _ in INPUTS)
 MIN_THROUGHPUT = 200.0  # MB/s of .VRL, each program
 MAX_MEMORY_RATIO = 2.0  # peak resident memory over .VRL size, each program
 MAX_TIME_RATIO = 4.4  # time on the full input over the time on the quarter
+MAX_SVG_RATIO = 2.0  # vormelc --svg over vormelc, on the full input
 
 PROGRAMS = ("tarnic", "vormelc")
+SVG = "vormelc --svg"  # the key of its series, timed on the full input only
 
 
 class BenchError(Exception):
@@ -150,9 +154,9 @@ class Workspace:
     def input_of(self, program):
         return self.pro if program == "tarnic" else self.vrl
 
-    def run_program(self, program):
+    def run_program(self, program, switches=()):
         source = self.input_of(program)
-        return run([self.program(program), "/q", source.name], source.parent)
+        return run([self.program(program), "/q", *switches, source.name], source.parent)
 
     def run_cp(self, program):
         source = self.input_of(program)
@@ -169,6 +173,8 @@ def measure(workspaces, runs, verbose):
     by earlier runs are flushed before each pair, so that their write-back
     does not fall into the time of the next one."""
     series = {(w.name, p): w.series(p) for w in workspaces for p in PROGRAMS}
+    full = next(w for w in workspaces if w.name == FULL)
+    series[SVG] = full.series("vormelc")
     for number in range(1, runs + 1):
         for program in PROGRAMS:
             for workspace in workspaces:
@@ -179,6 +185,11 @@ def measure(workspaces, runs, verbose):
                 if verbose:
                     print(f"run {number}: {program} {workspace.name}: {entry.program_samples[-1].seconds:.3f} s, "
                           f"cp {entry.cp_samples[-1].seconds:.3f} s", file=sys.stderr)
+        os.sync()
+        series[SVG].program_samples.append(full.run_program("vormelc", ["--svg"]))
+        if verbose:
+            print(f"run {number}: vormelc --svg {FULL}: {series[SVG].program_samples[-1].seconds:.3f} s",
+                  file=sys.stderr)
     return series
 
 
@@ -255,6 +266,11 @@ def report(series, runs, build_dir, load):
     lines.append(f"| peak memory ≤ {MAX_MEMORY_RATIO:.0f} × .VRL (the larger of both inputs) | "
                  + " | ".join(memory) + " |")
     lines.append(f"| time full / quarter ≤ {MAX_TIME_RATIO} | " + " | ".join(scaling) + " |")
+    lines.append("")
+    plain, svg = series[(FULL, "vormelc")], series[SVG]
+    svg_ratio = statistics.median(s.seconds / p.seconds for s, p in zip(svg.program_samples, plain.program_samples))
+    lines.append(f"`vormelc --svg` on the full input: {svg.seconds():.3f} s, {svg_ratio:.2f} × the time of "
+                 f"`vormelc` in the same run (target ≤ {MAX_SVG_RATIO:.0f} ×: {verdict(svg_ratio <= MAX_SVG_RATIO)}).")
     return "\n".join(lines)
 
 

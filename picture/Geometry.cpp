@@ -11,12 +11,14 @@ int ClampCoordinate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, kMinCoordinate, kMaxCoordinate));
 }
 
+int ClampSize(long long value) { return std::max(0, ClampCoordinate(value)); }
+
 int CoordinateAttribute(const TDataObject& object, std::string_view name) {
     return ClampCoordinate(StrToInt(object.GetAttribute(name)));
 }
 
 int SizeAttribute(const TDataObject& object, std::string_view name) {
-    return std::max(0, CoordinateAttribute(object, name));
+    return ClampSize(StrToInt(object.GetAttribute(name)));
 }
 
 Point BorderPointTowards(const Box& box, Point target) {

@@ -35,6 +35,7 @@ int CoordinateAttribute(const TDataObject& object, std::string_view name);
 // The same for a size: a negative value counts as 0.
 int SizeAttribute(const TDataObject& object, std::string_view name);
 int ClampCoordinate(long long value);
+int ClampSize(long long value);
 
 // Where the line from the centre of Box towards Target leaves the box, or
 // the diamond drawn in it.

@@ -96,21 +96,24 @@ void ListDrawing::OpenSvg(const Box& viewBox, int index) {
 void ListDrawing::DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout) {
     const ElementKind kind = layout.Kind(position);
     const std::vector<int>* about = messages_.About(&child);
-    OpenGroup(child, list, position, about);
-    WriteTitle(child, about);
+    const std::string tag = child.GetAttribute(kTagAttribute);
+    const std::string name = child.GetAttribute(kNameAttribute);
+    OpenGroup(child, tag, list, position, about);
+    WriteTitle(child, tag, name, about);
     if (kind == ElementKind::Connector) {
         DrawConnector(layout.Path(position), list);
     } else {
         const Box& box = layout.BoxOf(position);
         DrawShape(kind, box);
         if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position));
-        DrawName(child, kind, box);
+        DrawName(name, kind, box);
         DrawLines(child, kind, box);
     }
     *out_ += "</g>\n";
 }
 
-void ListDrawing::OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about) {
+void ListDrawing::OpenGroup(const TDataObject& child, std::string_view tag, int list, int position,
+                            const std::vector<int>* about) {
     std::string& out = *out_;
     out += "<g id=\"";
     out += PictureMessages::ElementAnchor(list, position);
@@ -118,18 +121,18 @@ void ListDrawing::OpenGroup(const TDataObject& child, int list, int position, co
     text_.Append(out, LowerStr(child.TypeView()));
     if (about != nullptr) out += " flagged";
     out += "\" data-tag=\"";
-    text_.Append(out, child.GetAttribute(kTagAttribute));
+    text_.Append(out, tag);
     out += "\">";
 }
 
 // "Process, tag 3, name Greet" and a line per message about the element.
-void ListDrawing::WriteTitle(const TDataObject& child, const std::vector<int>* about) {
+void ListDrawing::WriteTitle(const TDataObject& child, std::string_view tag, std::string_view name,
+                             const std::vector<int>* about) {
     std::string& out = *out_;
     out += "<title>";
     text_.Append(out, child.TypeView());
     out += ", tag ";
-    text_.Append(out, child.GetAttribute(kTagAttribute));
-    const std::string name = child.GetAttribute(kNameAttribute);
+    text_.Append(out, tag);
     if (!name.empty()) {
         out += ", name ";
         text_.Append(out, name);
@@ -226,15 +229,14 @@ void ListDrawing::DrawCommentArrow(const Box& box, std::span<const Point> path) 
     out += "/>";
 }
 
-void ListDrawing::DrawName(const TDataObject& child, ElementKind kind, const Box& box) {
-    const std::string name = child.GetAttribute(kNameAttribute);
+void ListDrawing::DrawName(std::string_view name, ElementKind kind, const Box& box) {
     if (IsTerminator(kind)) {
         const Point c = box.Center();
         DrawText(c.x, c.y + 4, "middle", name, CharactersIn(box.width - 2 * kPadding));
         return;
     }
     if (!HasName(kind) || (name.empty() && NamePrefix(kind).empty())) return;
-    DrawText(box.x, box.y - 4, "name", std::string(NamePrefix(kind)) + name, CharactersIn(box.width));
+    DrawText(box.x, box.y - 4, "name", std::string(NamePrefix(kind)) + std::string(name), CharactersIn(box.width));
 }
 
 // The text lines, "String0" on, as many as the box holds, each cut to its

@@ -36,12 +36,14 @@ public:
 private:
     void OpenSvg(const Box& viewBox, int index);
     void DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout);
-    void OpenGroup(const TDataObject& child, int list, int position, const std::vector<int>* about);
-    void WriteTitle(const TDataObject& child, const std::vector<int>* about);
+    void OpenGroup(const TDataObject& child, std::string_view tag, int list, int position,
+                   const std::vector<int>* about);
+    void WriteTitle(const TDataObject& child, std::string_view tag, std::string_view name,
+                    const std::vector<int>* about);
     void DrawShape(ElementKind kind, const Box& box);
     void DrawConnector(std::span<const Point> path, int list);
     void DrawCommentArrow(const Box& box, std::span<const Point> path);
-    void DrawName(const TDataObject& child, ElementKind kind, const Box& box);
+    void DrawName(std::string_view name, ElementKind kind, const Box& box);
     void DrawLines(const TDataObject& child, ElementKind kind, const Box& box);
     void DrawText(int x, int y, std::string_view cssClass, std::string_view bytes, std::size_t maxCharacters);
 

@@ -18,10 +18,6 @@ constexpr int kGapAboveAutoLayout = 40;
 // Names stand above their boxes.
 constexpr int kNameHeight = 16;
 
-bool HasPosition(const TDataObject& element) {
-    return !element.GetAttribute(kTopAttribute).empty() && !element.GetAttribute(kLeftAttribute).empty();
-}
-
 // For every connector, the first element whose outputs name it (-1 for
 // none): a connector written by hand may lack its "TagStart".
 std::vector<int> ConnectorSources(const TDataObject& list, const TagPositions& tags) {
@@ -74,12 +70,15 @@ void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positi
             positioned[i] = true;  // drawn from its knees or its ends
             continue;
         }
-        if (!HasPosition(element)) continue;
+        const std::string left = element.GetAttribute(kLeftAttribute);
+        const std::string top = element.GetAttribute(kTopAttribute);
+        if (left.empty() || top.empty()) continue;
         Box box = DefaultBox(kinds_[i]);
-        box.x = CoordinateAttribute(element, kLeftAttribute);
-        box.y = CoordinateAttribute(element, kTopAttribute);
-        if (!IsTerminator(kinds_[i]) && !element.GetAttribute(kWidthAttribute).empty()) {
-            box.width = SizeAttribute(element, kWidthAttribute);
+        box.x = ClampCoordinate(StrToInt(left));
+        box.y = ClampCoordinate(StrToInt(top));
+        const std::string width = IsTerminator(kinds_[i]) ? std::string() : element.GetAttribute(kWidthAttribute);
+        if (!width.empty()) {
+            box.width = ClampSize(StrToInt(width));
             box.height = SizeAttribute(element, kHeightAttribute);
         }
         boxes_[i] = box;

@@ -1,6 +1,8 @@
 // vormelc's work on one .VRL, from memory: the reader against the plain
-// reference, the tree written and read back, the Pascal generator.
+// reference, the tree written and read back, the Pascal generator and the
+// pictures of --svg.
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "common/FatalError.h"
 #include "common/RunTimeError.h"
 #include "pascal/PascalCodeGenerator.h"
+#include "picture/ListDrawing.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/reference/PlainTreeReader.h"
 #include "tests/reference/ReadOutcome.h"
@@ -40,18 +43,42 @@ void CheckRoundTrip(const ReadOutcome& read) {
             "the written tree does not read back as it was", read.written);
 }
 
+// Every list drawn with the generator's messages at their elements: each
+// drawing holds no byte that XML forbids and one group per child.
+void DrawPictures(const TDataObject& project, const PictureMessages& messages) {
+    const XmlText text(TextCodePage::Koi8r);
+    ListDrawing drawing(text, messages);
+    std::string svg;
+    for (int i = 0; i < project.ChildCount(); ++i) {
+        svg.clear();
+        std::size_t styleAt = 0;
+        drawing.Draw(svg, *project.Child(i), i, styleAt);
+        const bool clean = std::none_of(svg.begin(), svg.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && c != '\n';
+        });
+        Require(clean, "a control byte in a drawing", svg);
+        std::size_t groups = 0;
+        for (std::size_t at = svg.find("<g id="); at != std::string::npos; at = svg.find("<g id=", at + 1)) ++groups;
+        Require(groups == static_cast<std::size_t>(project.Child(i)->ChildCount()), "a drawing without a group per child",
+                svg);
+    }
+}
+
 void GeneratePascal(std::string_view bytes) {
     TTreeParser parser("FUZZ.VRL", InputBytes{std::string(bytes)});
     parser.Parse();
     std::ostringstream console;
     TPascalCodeGenerator generator("/dev/null");
+    PictureMessages messages;
     try {
-        generator.Generate(parser.Root(), console);
+        generator.Generate(parser.Root(), console, &messages);
     } catch (const FatalError& error) {
         Require(error.ExitCode() == 255, "a generator error other than 255", error.what());
     } catch (const RunTimeError& error) {
         Require(error.Code() == 214, "a run-time error other than 214 in the generator");
+        return;
     }
+    if (parser.Root() != nullptr) DrawPictures(*parser.Root(), messages);
 }
 
 }  // namespace
