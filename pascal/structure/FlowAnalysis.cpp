@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "pascal/structure/Dominators.h"
+
 namespace vormel {
 
 namespace {
@@ -94,33 +96,16 @@ void FlowAnalysis::OrderNodes() {
     }
 }
 
-// Cooper, Harvey and Kennedy's iteration over the reverse postorder.
+// Without irreducible ways the depth-first tree is the same (they are no
+// tree ways), so every reachable node stays reachable.
 void FlowAnalysis::FindDominators(bool withoutIrreducible) {
-    idom_.assign(graph_.nodes.size(), -1);
-    idom_[graph_.entry] = graph_.entry;
-    const auto intersect = [this](int a, int b) {
-        while (a != b) {
-            while (order_[a] > order_[b]) a = idom_[a];
-            while (order_[b] > order_[a]) b = idom_[b];
-        }
-        return a;
-    };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = 1; i < nodes_.size(); ++i) {
-            const int node = nodes_[i];
-            int dominator = -1;
-            for (int predecessor : predecessors_[node]) {
-                if (idom_[predecessor] == -1) continue;
-                if (withoutIrreducible && IsIrreducibleWay(predecessor, node)) continue;
-                dominator = dominator == -1 ? predecessor : intersect(predecessor, dominator);
-            }
-            if (dominator != idom_[node]) {
-                idom_[node] = dominator;
-                changed = true;
-            }
+    std::vector<std::vector<int>> successors(graph_.nodes.size());
+    for (int from : nodes_) {
+        for (int to : Successors(from)) {
+            if (!withoutIrreducible || !IsIrreducibleWay(from, to)) successors[from].push_back(to);
         }
     }
+    idom_ = ImmediateDominators(successors, graph_.entry);
 }
 
 void FlowAnalysis::NumberDominatorTree() {
