@@ -46,6 +46,7 @@ public:
                 break;
             }
         }
+        ResolveJumps();
         return true;
     }
 
@@ -53,15 +54,9 @@ public:
     // kProcedureEnd at the end or a stop, -2 for a label never placed or
     // jumps without end.
     int Resolve(int at) const {
-        for (std::size_t steps = 0; steps <= code_.size(); ++steps) {
-            if (at < 0) return -2;
-            if (at >= static_cast<int>(code_.size())) return kProcedureEnd;
-            const Instruction& instruction = code_[at];
-            if (instruction.op == Instruction::Op::Stop) return kProcedureEnd;
-            if (instruction.op != Instruction::Op::Jump) return instruction.node;
-            at = labelAt_[instruction.whenTrue];
-        }
-        return -2;
+        if (at < 0) return kUnresolved;
+        if (at >= static_cast<int>(code_.size())) return kProcedureEnd;
+        return reached_[at];
     }
 
     int ResolveLabel(int label) const { return Resolve(labelAt_[label]); }
@@ -74,6 +69,42 @@ private:
         int first;   // List, Statement: Continue's label; Test: label when true
         int second;  // List, Statement: Break's label; Test: label when false
     };
+
+    static constexpr int kUnresolved = -2;
+
+    // Where control goes from every instruction, each jump followed once:
+    // the instructions met on the way from a start all reach the same node.
+    void ResolveJumps() {
+        constexpr int kUnknown = -3;
+        constexpr int kOnWay = -4;
+        const int size = static_cast<int>(code_.size());
+        reached_.assign(code_.size(), kUnknown);
+        std::vector<int> way;
+        for (int start = 0; start < size; ++start) {
+            int result = kUnresolved;
+            for (int at = start;;) {
+                if (at < 0 || (at < size && reached_[at] == kOnWay)) break;  // no label or a circle
+                if (at >= size) {
+                    result = kProcedureEnd;
+                    break;
+                }
+                if (reached_[at] != kUnknown) {
+                    result = reached_[at];
+                    break;
+                }
+                reached_[at] = kOnWay;
+                way.push_back(at);
+                const Instruction& instruction = code_[at];
+                if (instruction.op != Instruction::Op::Jump) {
+                    result = instruction.op == Instruction::Op::Stop ? kProcedureEnd : instruction.node;
+                    break;
+                }
+                at = labelAt_[instruction.whenTrue];
+            }
+            for (int at : way) reached_[at] = result;
+            way.clear();
+        }
+    }
 
     int Here() const { return static_cast<int>(code_.size()); }
 
@@ -166,6 +197,7 @@ private:
     std::vector<Work> work_;
     std::vector<Instruction> code_;
     std::vector<int> labelAt_;
+    std::vector<int> reached_;  // per instruction, what Resolve answers
     std::unordered_map<int, int> nodeLabels_;
 };
 
