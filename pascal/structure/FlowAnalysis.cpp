@@ -1,5 +1,7 @@
 #include "pascal/structure/FlowAnalysis.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "pascal/structure/Dominators.h"
@@ -7,6 +9,32 @@
 namespace vormel {
 
 namespace {
+
+// Depth-first through a forest given as child lists; Enter sees the way
+// from the root (the node last), Leave the node.
+template <typename Enter, typename Leave>
+void WalkForest(const std::vector<std::vector<int>>& children, const std::vector<int>& roots, Enter enter,
+                Leave leave) {
+    std::vector<int> way;
+    std::vector<std::size_t> next;
+    for (int root : roots) {
+        way.push_back(root);
+        next.push_back(0);
+        enter(way);
+        while (!way.empty()) {
+            const int node = way.back();
+            if (next.back() < children[node].size()) {
+                way.push_back(children[node][next.back()++]);
+                next.push_back(0);
+                enter(way);
+                continue;
+            }
+            leave(node);
+            way.pop_back();
+            next.pop_back();
+        }
+    }
+}
 
 // The two ways out of a node, each as a bit of a mask.
 constexpr unsigned char kNextWay = 1;
@@ -25,7 +53,8 @@ FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
       loopOf_(graph.nodes.size(), -1),
       loopParent_(graph.nodes.size(), -1),
       loopPre_(graph.nodes.size(), -1),
-      loopPost_(graph.nodes.size(), -1) {
+      loopPost_(graph.nodes.size(), -1),
+      loopLeft_(graph.nodes.size(), -1) {
     if (graph.entry == kProcedureEnd) return;
     OrderNodes();
     FindDominators(false);
@@ -182,29 +211,43 @@ void FlowAnalysis::FindLoops() {
             }
         }
     }
-    // Number the tree of loops so that InLoop is a comparison.
     std::vector<std::vector<int>> inner(graph_.nodes.size());
     std::vector<int> outermost;
     for (int node : nodes_) {
         if (loopOf_[node] != node) continue;
         (loopParent_[node] == -1 ? outermost : inner[loopParent_[node]]).push_back(node);
     }
+    NumberLoops(inner, outermost);
+    FindLoopsLeft(inner, outermost);
+}
+
+// Numbers the tree of loops so that InLoop is a comparison.
+void FlowAnalysis::NumberLoops(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost) {
     int counter = 0;
-    for (int root : outermost) {
-        std::vector<std::pair<int, std::size_t>> stack = {{root, 0}};
-        loopPre_[root] = counter++;
-        while (!stack.empty()) {
-            auto& [node, next] = stack.back();
-            if (next < inner[node].size()) {
-                const int child = inner[node][next++];
-                loopPre_[child] = counter++;
-                stack.push_back({child, 0});
-                continue;
-            }
-            loopPost_[node] = counter++;
-            stack.pop_back();
-        }
+    WalkForest(
+        inner, outermost, [&](const std::vector<int>& way) { loopPre_[way.back()] = counter++; },
+        [&](int head) { loopPost_[head] = counter++; });
+}
+
+// The loops around a node's immediate dominator that do not hold the node
+// are the innermost ones on the way from the outermost loop to the
+// dominator's loop: one search on that way per node.
+void FlowAnalysis::FindLoopsLeft(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost) {
+    std::vector<std::vector<int>> asked(graph_.nodes.size());
+    for (std::size_t i = 1; i < nodes_.size(); ++i) {
+        const int loop = loopOf_[idom_[nodes_[i]]];
+        if (loop != -1) asked[loop].push_back(nodes_[i]);
     }
+    WalkForest(
+        inner, outermost,
+        [&](const std::vector<int>& way) {
+            for (int node : asked[way.back()]) {
+                const auto left = std::partition_point(way.begin(), way.end(),
+                                                       [&](int head) { return InLoop(head, node); });
+                if (left != way.end()) loopLeft_[node] = *left;
+            }
+        },
+        [](int) {});
 }
 
 bool FlowAnalysis::InLoop(int head, int node) const {

@@ -38,6 +38,9 @@ public:
     // The head of the loop around the loop of Head, or -1.
     int OuterLoop(int head) const { return loopParent_[head]; }
     bool InLoop(int head, int node) const;
+    // The outermost loop that the node's immediate dominator lies in and
+    // the node does not, or -1.
+    int LoopLeftFor(int node) const { return loopLeft_[node]; }
     int IrreducibleWays() const { return irreducibleWays_; }
 
 private:
@@ -45,6 +48,8 @@ private:
     void FindDominators(bool withoutIrreducible);
     void NumberDominatorTree();
     void FindLoops();
+    void NumberLoops(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost);
+    void FindLoopsLeft(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost);
     std::vector<int> Successors(int node) const;
     bool Retreating(int from, int to) const { return order_[to] <= order_[from]; }
 
@@ -59,6 +64,7 @@ private:
     std::vector<int> forwardInputs_, backInputs_, irreducibleInputs_;
     std::vector<int> loopOf_, loopParent_;
     std::vector<int> loopPre_, loopPost_;
+    std::vector<int> loopLeft_;
     int irreducibleWays_ = 0;
 };
 

@@ -43,18 +43,6 @@ private:
         return number;
     }
 
-    // The outermost loop that a node's immediate dominator lies in and the
-    // node does not, or -1.
-    int LoopLeftFor(int node) const {
-        const int dominator = analysis_.ImmediateDominator(node);
-        int left = -1;
-        for (int loop = analysis_.InnermostLoop(dominator); loop != -1 && !analysis_.InLoop(loop, node);
-             loop = analysis_.OuterLoop(loop)) {
-            left = loop;
-        }
-        return left;
-    }
-
     // Where each node is written. Of the nodes a loop leads out to, the last
     // in reverse postorder follows the loop (so that leaving it is a Break,
     // or the loop ends by its test); every other node is written after its
@@ -65,7 +53,7 @@ private:
         std::vector<int> loopFollow(graph_.nodes.size(), -1);
         for (int node : analysis_.NodesInOrder()) {
             if (node == graph_.entry) continue;
-            leftLoop[node] = LoopLeftFor(node);
+            leftLoop[node] = analysis_.LoopLeftFor(node);
             if (leftLoop[node] != -1) loopFollow[leftLoop[node]] = node;  // the last one wins
         }
         for (int node : analysis_.NodesInOrder()) {
@@ -183,7 +171,7 @@ private:
     // take a goto.
     bool Unlabelled(int node) const {
         if (analysis_.ForwardInputs(node) > 1 || analysis_.IrreducibleInputs(node) > 0) return false;
-        const int left = LoopLeftFor(node);
+        const int left = analysis_.LoopLeftFor(node);
         return left == -1 || analysis_.InnermostLoop(analysis_.ImmediateDominator(node)) == left;
     }
 

@@ -273,6 +273,29 @@ TEST(StructurerTest, RandomChartsPassTheSelfCheck) {
     }
 }
 
+// The loop a node's way leaves, found by one search per node, is the one a
+// walk outward from its dominator's innermost loop finds last.
+TEST(StructurerTest, LoopLeftIsTheOutermostAroundTheDominatorOnly) {
+    std::mt19937 random(5);
+    int loopsLeft = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Chart chart = i % 2 == 0 ? ReducibleChart(random, 3 + i % 64, false) : IrreducibleChart(random, 3 + i % 64);
+        const Structured structured = StructureChart(chart);
+        const FlowAnalysis analysis(structured.graph);
+        for (int node : analysis.NodesInOrder()) {
+            if (node == structured.graph.entry) continue;
+            int left = -1;
+            for (int loop = analysis.InnermostLoop(analysis.ImmediateDominator(node));
+                 loop != -1 && !analysis.InLoop(loop, node); loop = analysis.OuterLoop(loop)) {
+                left = loop;
+            }
+            EXPECT_EQ(analysis.LoopLeftFor(node), left) << i << " node " << node;
+            loopsLeft += left != -1;
+        }
+    }
+    EXPECT_GT(loopsLeft, 400);
+}
+
 // The self-check sees a fault planted in the structure: the two sides of
 // an if swapped, or a loop's test turned round.
 TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
