@@ -5,6 +5,7 @@
 #include "common/TextUtils.h"
 #include "picture/ListDrawing.h"
 #include "tests/support/FlowchartBuilder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/XmlCheck.h"
 
 using namespace vormel;
@@ -19,6 +20,11 @@ std::string Drawn(const TDataObject& list, const PictureMessages& messages = {})
     std::size_t styleAt = 0;
     drawing.Draw(out, list, 0, styleAt);
     EXPECT_EQ(out.substr(styleAt, 6), "<defs>");
+    if (XmllintAvailable()) {
+        TempDir dir;
+        WriteFileBytes(dir.File("list.svg"), out);
+        EXPECT_EQ(XmlProblems(dir.File("list.svg")), "");
+    }
     return out;
 }
 
