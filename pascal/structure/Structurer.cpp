@@ -263,30 +263,44 @@ private:
         while (!lists.empty()) {
             const int list = lists.back();
             lists.pop_back();
-            for (std::size_t i = 0; i < program_.lists[list].size(); ++i) {
-                const StructuredStatement& statement = program_.statements[program_.lists[list][i]];
-                if (statement.kind != StructuredKind::If || program_.lists[statement.body].empty() ||
-                    program_.lists[statement.otherwise].empty()) {
-                    continue;
-                }
-                int side = -1;
-                if (EndsInTransfer(statement.body)) {
-                    side = statement.otherwise;
-                } else if (EndsInTransfer(statement.otherwise)) {
-                    side = statement.body;
-                } else {
-                    continue;
-                }
-                const std::vector<int> moved = std::exchange(program_.lists[side], {});
-                std::vector<int>& statements = program_.lists[list];
-                statements.insert(statements.begin() + static_cast<std::ptrdiff_t>(i) + 1, moved.begin(), moved.end());
-            }
+            program_.lists[list] = FlattenedList(list);
             for (int number : program_.lists[list]) {
                 const StructuredStatement& statement = program_.statements[number];
                 if (statement.body != -1) lists.push_back(statement.body);
                 if (statement.otherwise != -1) lists.push_back(statement.otherwise);
             }
         }
+    }
+
+    // The statements of List with the side an if gives up right after the
+    // if, where it is flattened in turn: each statement is copied once.
+    std::vector<int> FlattenedList(int list) {
+        std::vector<int> flat;
+        std::vector<std::pair<std::vector<int>, std::size_t>> sources;
+        sources.emplace_back(std::exchange(program_.lists[list], {}), 0);
+        while (!sources.empty()) {
+            auto& [statements, next] = sources.back();
+            if (next == statements.size()) {
+                sources.pop_back();
+                continue;
+            }
+            const int number = statements[next++];
+            flat.push_back(number);
+            const int side = SideGivenUp(program_.statements[number]);
+            if (side != -1) sources.emplace_back(std::exchange(program_.lists[side], {}), 0);
+        }
+        return flat;
+    }
+
+    // The side of an if with two sides that follows it instead, or -1.
+    int SideGivenUp(const StructuredStatement& statement) const {
+        if (statement.kind != StructuredKind::If || program_.lists[statement.body].empty() ||
+            program_.lists[statement.otherwise].empty()) {
+            return -1;
+        }
+        if (EndsInTransfer(statement.body)) return statement.otherwise;
+        if (EndsInTransfer(statement.otherwise)) return statement.body;
+        return -1;
     }
 
     // The label of a goto target stands before the outermost statement that
