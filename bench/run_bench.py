@@ -4,27 +4,33 @@
 Builds the programs in Release mode in a build directory of its own, makes
 two projects with `mkpro --synthetic` (about 20 MB and a quarter of that, the
 same shape: whole rounds of short lists and lists of about 16,000 children),
-and times, in each of several runs, `cp` of a program's input file and the
-program itself (quiet), both on files already in the page cache. It prints,
-as a Markdown section that can go into the README unchanged:
+and times, in each of several runs, `cp` of the .VRL and the program itself
+(quiet), both on files already in the page cache. vormelc runs on the .VRL
+that tarnic wrote (canonical) and on a variant of it that reads as the same
+tree (LF line ends, comments, other spacing, keywords in capitals). For each
+it reports:
 
 - throughput: the size of the .VRL over the time (tarnic writes it, vormelc
   reads it);
-- the time relative to `cp` of the program's input (the .PRO for tarnic, the
-  .VRL for vormelc) in the same run;
+- the time relative to `cp` of the same .VRL in the same run;
 - peak resident memory of the program (its rusage) relative to the .VRL;
 - the time on the full input relative to the time on the quarter;
 
 each the median over the runs, and which targets are met; and the time of
 `vormelc --svg` (which also draws every list as SVG and one HTML page) on
 the full input against plain vormelc in the same run. MB are 10^6 bytes.
+The report goes to standard output and into the README's performance
+section, between its bench markers, with the revision and the machine. The
+exit code is 1 when a target is missed, 2 when the benchmark cannot run.
 
-Standard library only: python3 bench/run_bench.py [--runs N] [--keep-files] [--verbose]
+Standard library only: python3 bench/run_bench.py [--runs N] [--keep-files] [--verbose] [--no-readme]
 """
 
 import argparse
 import datetime
+import filecmp
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -42,13 +48,23 @@ MB = 1_000_000
 INPUTS = (("full", 20_000_000), ("quarter", 5_000_000))
 FULL, QUARTER = (name for name, _ in INPUTS)
 
-MIN_THROUGHPUT = 200.0  # MB/s of .VRL, each program
-MAX_MEMORY_RATIO = 2.0  # peak resident memory over .VRL size, each program
-MAX_TIME_RATIO = 4.4  # time on the full input over the time on the quarter
-MAX_SVG_RATIO = 2.0  # vormelc --svg over vormelc, on the full input
+README = REPO / "README.md"
+README_BEGIN = "<!-- bench:begin (written by make bench) -->"
+README_END = "<!-- bench:end -->"
 
-PROGRAMS = ("tarnic", "vormelc")
-SVG = "vormelc --svg"  # the key of its series, timed on the full input only
+# What is timed: a program on one kind of input.
+TARNIC = ("tarnic", ".PRO")
+VORMELC = ("vormelc", "canonical .VRL")
+VORMELC_VARIANT = ("vormelc", "variant .VRL")
+SUBJECTS = (TARNIC, VORMELC, VORMELC_VARIANT)
+
+# The targets, per subject: least MB/s, most time relative to cp.
+MIN_THROUGHPUT = {TARNIC: 600.0, VORMELC: 400.0, VORMELC_VARIANT: 250.0}
+MAX_CP_RATIO = {TARNIC: 3.0, VORMELC: 4.0, VORMELC_VARIANT: None}
+MAX_MEMORY_RATIO = 1.5  # peak resident memory over .VRL size
+MAX_TIME_RATIO = 4.2  # time on the full input over the time on the quarter
+MAX_SVG_RATIO = 2.0  # vormelc --svg over vormelc, on the full input
+SVG = "vormelc --svg"  # the key of its series, timed on the full canonical input only
 
 
 class BenchError(Exception):
@@ -63,9 +79,9 @@ class Sample:
 
 @dataclass
 class Series:
-    """The runs of one program on one input, each with its cp of the input."""
+    """The runs of one subject on one input size, each with its cp of the .VRL."""
 
-    program: str
+    subject: tuple
     input_name: str
     input_bytes: int  # the file the program reads
     vrl_bytes: int
@@ -109,6 +125,44 @@ def run(argv, cwd):
     return Sample(seconds, usage.ru_maxrss * 1024)
 
 
+def variant_lines(canonical_lines):
+    """The lines of the .VRL in another spelling of the same tree: no
+    indentation, no blanks around "=", keywords in other letter cases, a
+    line comment every 64 lines and a block comment before every object
+    clause. The synthetic project's values hold no control characters, so
+    every CR LF is a line end of the file, and the first " = " of a line
+    stands outside its string."""
+    for number, line in enumerate(canonical_lines):
+        line = line.lstrip(b" ")
+        if line.startswith(b"object = ("):
+            line = b"/* clause */ OBJECT=("
+        elif line.startswith(b"type = "):
+            line = b"Type=" + line[len(b"type = "):]
+        elif line.startswith(b"attributes = ("):
+            line = b"ATTRIBUTES =("
+        else:
+            line = line.replace(b" = ", b"=", 1)
+        if number % 64 == 0:
+            yield b"// a line comment"
+        yield line
+
+
+def write_variant(canonical, variant):
+    """Writes the variant of the .VRL Canonical with LF line ends, a piece at
+    a time, so that this process stays small: the peak memory of a program
+    started from it counts what it held when it started the program."""
+    def lines():
+        rest = b""
+        with open(canonical, "rb") as source:
+            while piece := source.read(1 << 20):
+                *whole, rest = (rest + piece).split(b"\r\n")
+                yield from whole
+        yield rest
+    with open(variant, "wb") as target:
+        for line in variant_lines(lines()):
+            target.write(line + b"\n")
+
+
 def build(build_dir):
     steps = (
         ["cmake", "-S", str(REPO), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release",
@@ -123,48 +177,55 @@ def build(build_dir):
 
 class Workspace:
     """The files of one input: tarnic converts NAME.PRO in one directory,
-    vormelc compiles a copy of the .VRL in another, and each directory has
-    a file that cp overwrites."""
+    vormelc compiles a copy of the .VRL in a second and the variant in a
+    third; cp copies the .VRL in each."""
 
     def __init__(self, root, build_dir, name, size):
         self.build_dir = build_dir
         self.name = name
         self.size = size
-        self.tarnic_dir = root / name / "tarnic"
-        self.vormelc_dir = root / name / "vormelc"
-        self.pro = self.tarnic_dir / f"{name.upper()}.PRO"
-        self.vrl = self.vormelc_dir / f"{name.upper()}.VRL"
+        self.dirs = {subject: root / name / str(index) for index, subject in enumerate(SUBJECTS)}
+        self.pro = self.dirs[TARNIC] / f"{name.upper()}.PRO"
+        self.vrl = self.dirs[VORMELC] / f"{name.upper()}.VRL"
+        self.variant = self.dirs[VORMELC_VARIANT] / f"{name.upper()}.VRL"
 
     def program(self, name):
         return str(self.build_dir / name)
 
     def prepare(self):
-        """Makes the project and the .VRL; every program and file is run or
-        read once here, so that the timed runs find them in the cache."""
-        for directory in (self.tarnic_dir, self.vormelc_dir):
+        """Makes the project, the .VRL and its variant; every program and
+        file is run or read once here, so that the timed runs find them in
+        the cache. Both spellings must give the same .VRC."""
+        for directory in self.dirs.values():
             shutil.rmtree(directory, ignore_errors=True)
             directory.mkdir(parents=True)
-        run([self.program("mkpro"), "--synthetic", str(self.size), self.pro.name], self.tarnic_dir)
-        self.run_program("tarnic")
+        run([self.program("mkpro"), "--synthetic", str(self.size), self.pro.name], self.pro.parent)
+        self.run_program(TARNIC)
         shutil.copyfile(self.pro.with_suffix(".VRL"), self.vrl)
-        self.run_program("vormelc")
-        for program in PROGRAMS:
-            self.run_cp(program)
+        write_variant(self.vrl, self.variant)
+        for subject in SUBJECTS:
+            self.run_program(subject)
+            self.run_cp(subject)
+        if not filecmp.cmp(self.vrl.with_suffix(".VRC"), self.variant.with_suffix(".VRC"), shallow=False):
+            raise BenchError(f"the variant of {self.vrl.name} does not give the same .VRC")
 
-    def input_of(self, program):
-        return self.pro if program == "tarnic" else self.vrl
+    def input_of(self, subject):
+        return {TARNIC: self.pro, VORMELC: self.vrl, VORMELC_VARIANT: self.variant}[subject]
 
-    def run_program(self, program, switches=()):
-        source = self.input_of(program)
-        return run([self.program(program), "/q", *switches, source.name], source.parent)
+    def vrl_of(self, subject):
+        return self.pro.with_suffix(".VRL") if subject == TARNIC else self.input_of(subject)
 
-    def run_cp(self, program):
-        source = self.input_of(program)
-        return run(["cp", source.name, "COPY" + source.suffix], source.parent)
+    def run_program(self, subject, switches=()):
+        source = self.input_of(subject)
+        return run([self.program(subject[0]), "/q", *switches, source.name], source.parent)
 
-    def series(self, program):
-        return Series(program, self.name, self.input_of(program).stat().st_size,
-                      self.vrl.stat().st_size)
+    def run_cp(self, subject):
+        vrl = self.vrl_of(subject)
+        return run(["cp", vrl.name, "COPY.VRL"], vrl.parent)
+
+    def series(self, subject):
+        return Series(subject, self.name, self.input_of(subject).stat().st_size,
+                      self.vrl_of(subject).stat().st_size)
 
 
 def measure(workspaces, runs, verbose):
@@ -172,21 +233,22 @@ def measure(workspaces, runs, verbose):
     cp of the program's input right before the program. The files written
     by earlier runs are flushed before each pair, so that their write-back
     does not fall into the time of the next one."""
-    series = {(w.name, p): w.series(p) for w in workspaces for p in PROGRAMS}
+    series = {(w.name, s): w.series(s) for w in workspaces for s in SUBJECTS}
     full = next(w for w in workspaces if w.name == FULL)
-    series[SVG] = full.series("vormelc")
+    series[SVG] = full.series(VORMELC)
     for number in range(1, runs + 1):
-        for program in PROGRAMS:
+        for subject in SUBJECTS:
             for workspace in workspaces:
-                entry = series[(workspace.name, program)]
+                entry = series[(workspace.name, subject)]
                 os.sync()
-                entry.cp_samples.append(workspace.run_cp(program))
-                entry.program_samples.append(workspace.run_program(program))
+                entry.cp_samples.append(workspace.run_cp(subject))
+                entry.program_samples.append(workspace.run_program(subject))
                 if verbose:
-                    print(f"run {number}: {program} {workspace.name}: {entry.program_samples[-1].seconds:.3f} s, "
-                          f"cp {entry.cp_samples[-1].seconds:.3f} s", file=sys.stderr)
+                    print(f"run {number}: {' '.join(subject)} {workspace.name}: "
+                          f"{entry.program_samples[-1].seconds:.3f} s, cp {entry.cp_samples[-1].seconds:.3f} s",
+                          file=sys.stderr)
         os.sync()
-        series[SVG].program_samples.append(full.run_program("vormelc", ["--svg"]))
+        series[SVG].program_samples.append(full.run_program(VORMELC, ["--svg"]))
         if verbose:
             print(f"run {number}: vormelc --svg {FULL}: {series[SVG].program_samples[-1].seconds:.3f} s",
                   file=sys.stderr)
@@ -228,6 +290,7 @@ def verdict(met):
 
 
 def report(series, runs, build_dir, load):
+    """The Markdown report, and whether every target is met."""
     lines = []
     today = datetime.date.today().isoformat()
     lines.append(f"Taken {today} on {machine_text(build_dir)}; revision {revision_text()}; "
@@ -235,43 +298,69 @@ def report(series, runs, build_dir, load):
     lines.append("")
     lines.append("Inputs: `mkpro --synthetic " + "` and `".join(str(s) for _, s in INPUTS)
                  + f"`. Median of {runs} runs; MB = 10^6 bytes; throughput is .VRL MB per second; "
-                 "`cp` copies the program's input file in the same run.")
+                 "`cp` copies the same .VRL in the same run.")
     lines.append("")
-    lines.append("| program | input | reads | .VRL | time | MB/s | time / cp | peak memory | memory / .VRL |")
-    lines.append("|---|---|---:|---:|---:|---:|---:|---:|---:|")
-    for program in PROGRAMS:
+    lines.append("| program | reads | input | .VRL | time | MB/s | time / cp | peak memory | memory / .VRL |")
+    lines.append("|---|---|---|---:|---:|---:|---:|---:|---:|")
+    for subject in SUBJECTS:
         for name, _ in INPUTS:
-            entry = series[(name, program)]
-            kind = ".PRO" if program == "tarnic" else ".VRL"
+            entry = series[(name, subject)]
             lines.append(
-                f"| {program} | {name} | {entry.input_bytes / MB:.1f} MB {kind} | {entry.vrl_bytes / MB:.1f} MB "
+                f"| {subject[0]} | {subject[1]} | {name} | {entry.vrl_bytes / MB:.1f} MB "
                 f"| {entry.seconds():.3f} s | {entry.throughput():.0f} | {entry.cp_ratio():.1f} "
                 f"| {entry.peak_bytes() / MB:.0f} MB | {entry.memory_ratio():.2f} |")
     lines.append("")
 
-    throughput, memory, scaling = [], [], []
-    for program in PROGRAMS:
-        full, quarter = series[(FULL, program)], series[(QUARTER, program)]
+    all_met = True
+    lines.append("| target | " + " | ".join(f"{p} on {kind}" for p, kind in SUBJECTS) + " |")
+    lines.append("|---|" + "---|" * len(SUBJECTS))
+    rows = {"speed": [], "cp": [], "memory": [], "scaling": []}
+    for subject in SUBJECTS:
+        full, quarter = series[(FULL, subject)], series[(QUARTER, subject)]
         speed = full.throughput()
-        throughput.append(f"{speed:.0f} MB/s, {verdict(speed >= MIN_THROUGHPUT)}")
+        met = speed >= MIN_THROUGHPUT[subject]
+        all_met &= met
+        rows["speed"].append(f"{speed:.0f} MB/s (≥ {MIN_THROUGHPUT[subject]:.0f}), {verdict(met)}")
+        cp_limit = MAX_CP_RATIO[subject]
+        if cp_limit is None:
+            rows["cp"].append(f"{full.cp_ratio():.1f} (no target)")
+        else:
+            met = full.cp_ratio() <= cp_limit
+            all_met &= met
+            rows["cp"].append(f"{full.cp_ratio():.1f} (≤ {cp_limit:.0f}), {verdict(met)}")
         memory_ratio = max(full.memory_ratio(), quarter.memory_ratio())
-        memory.append(f"{memory_ratio:.2f}, {verdict(memory_ratio <= MAX_MEMORY_RATIO)}")
+        met = memory_ratio <= MAX_MEMORY_RATIO
+        all_met &= met
+        rows["memory"].append(f"{memory_ratio:.2f}, {verdict(met)}")
         time_ratio = full.seconds() / quarter.seconds()
         size_ratio = full.vrl_bytes / quarter.vrl_bytes
-        scaling.append(f"{time_ratio:.2f} for {size_ratio:.2f} × the input, "
-                       f"{verdict(time_ratio <= MAX_TIME_RATIO)}")
-    lines.append("| target | " + " | ".join(PROGRAMS) + " |")
-    lines.append("|---|" + "---|" * len(PROGRAMS))
-    lines.append(f"| throughput on the full input ≥ {MIN_THROUGHPUT:.0f} MB/s | " + " | ".join(throughput) + " |")
-    lines.append(f"| peak memory ≤ {MAX_MEMORY_RATIO:.0f} × .VRL (the larger of both inputs) | "
-                 + " | ".join(memory) + " |")
-    lines.append(f"| time full / quarter ≤ {MAX_TIME_RATIO} | " + " | ".join(scaling) + " |")
+        met = time_ratio <= MAX_TIME_RATIO * size_ratio / 4
+        all_met &= met
+        rows["scaling"].append(f"{time_ratio:.2f} for {size_ratio:.2f} × the input, {verdict(met)}")
+    lines.append("| throughput on the full input | " + " | ".join(rows["speed"]) + " |")
+    lines.append("| time / cp on the full input | " + " | ".join(rows["cp"]) + " |")
+    lines.append(f"| peak memory ≤ {MAX_MEMORY_RATIO} × .VRL (the larger of both inputs) | "
+                 + " | ".join(rows["memory"]) + " |")
+    lines.append(f"| time full / quarter ≤ {MAX_TIME_RATIO} for 4 × the input | " + " | ".join(rows["scaling"]) + " |")
     lines.append("")
-    plain, svg = series[(FULL, "vormelc")], series[SVG]
+    plain, svg = series[(FULL, VORMELC)], series[SVG]
     svg_ratio = statistics.median(s.seconds / p.seconds for s, p in zip(svg.program_samples, plain.program_samples))
+    met = svg_ratio <= MAX_SVG_RATIO
+    all_met &= met
     lines.append(f"`vormelc --svg` on the full input: {svg.seconds():.3f} s, {svg_ratio:.2f} × the time of "
-                 f"`vormelc` in the same run (target ≤ {MAX_SVG_RATIO:.0f} ×: {verdict(svg_ratio <= MAX_SVG_RATIO)}).")
-    return "\n".join(lines)
+                 f"`vormelc` in the same run (target ≤ {MAX_SVG_RATIO:.0f} ×: {verdict(met)}).")
+    lines.append("")
+    lines.append("All targets met." if all_met else "Targets missed: `make bench` fails.")
+    return "\n".join(lines), all_met
+
+
+def write_into_readme(text):
+    """Replaces what stands between the README's bench markers."""
+    readme = README.read_text(encoding="utf-8")
+    pattern = re.compile(re.escape(README_BEGIN) + ".*?" + re.escape(README_END), re.S)
+    if not pattern.search(readme):
+        raise BenchError(f"{README} has no section between {README_BEGIN} and {README_END}")
+    README.write_text(pattern.sub(lambda _: f"{README_BEGIN}\n{text}\n{README_END}", readme), encoding="utf-8")
 
 
 def main():
@@ -282,6 +371,7 @@ def main():
     parser.add_argument("--keep-files", action="store_true",
                         help="keep the generated files in BUILD_DIR/bench-data")
     parser.add_argument("--verbose", action="store_true", help="show every timed run on standard error")
+    parser.add_argument("--no-readme", action="store_true", help="print the report only, leave README.md alone")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         parser.error("--runs needs at least 1")
@@ -298,14 +388,17 @@ def main():
             workspace.prepare()
         print(f"Timing {arguments.runs} runs", file=sys.stderr)
         series = measure(workspaces, arguments.runs, arguments.verbose)
+        text, all_met = report(series, arguments.runs, build_dir, load)
+        print(text)
+        if not arguments.no_readme:
+            write_into_readme(text)
     except BenchError as error:
         print("bench:", error, file=sys.stderr)
-        return 1
+        return 2
     finally:
         if not arguments.keep_files:
             shutil.rmtree(data_dir, ignore_errors=True)
-    print(report(series, arguments.runs, build_dir, load))
-    return 0
+    return 0 if all_met else 1
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "pascal/NumberedAttributes.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/TextUtils.h"
 
@@ -37,8 +38,11 @@ NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_vi
         const int number = NumberOf(name.substr(base.size()));
         if (number >= 0) firstIndex_.emplace_back(number, i);
     }
-    // Pairs of one number keep their attribute order, so the first attribute
-    // of each number comes first and the rest are dropped.
+    // Mostly the numbers come in order, one attribute each, and there is
+    // nothing to sort. Otherwise pairs of one number keep their attribute
+    // order, so the first attribute of each number comes first and the
+    // rest are dropped.
+    if (std::adjacent_find(firstIndex_.begin(), firstIndex_.end(), std::not_fn(ByNumber)) == firstIndex_.end()) return;
     std::stable_sort(firstIndex_.begin(), firstIndex_.end(), ByNumber);
     const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };
     firstIndex_.erase(std::unique(firstIndex_.begin(), firstIndex_.end(), sameNumber), firstIndex_.end());

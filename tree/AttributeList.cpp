@@ -1,6 +1,7 @@
 #include "tree/AttributeList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/TextUtils.h"
 
@@ -29,6 +30,12 @@ int TAttributeList::Add(std::string_view name, std::string_view value) {
     // growing one entry at a time.
     if (Items().capacity() == 0) Items().reserve(kFirstCapacity);
     return Emplace(name, value);
+}
+
+void TAttributeList::AddAll(std::vector<TAttribute>& attributes) {
+    Items().reserve(Items().size() + attributes.size() + kLaterRoom);
+    for (TAttribute& attribute : attributes) Emplace(std::move(attribute));
+    attributes.clear();
 }
 
 int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) const {

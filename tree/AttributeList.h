@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tree/Attribute.h"
 #include "tree/KeyedCollection.h"
@@ -25,6 +26,16 @@ public:
 
     // Appends the pair; the result is Count after the addition.
     int Add(std::string_view name, std::string_view value);
+
+    // Room kept by AddAll for attributes added later, such as the marks
+    // that the generator puts on elements, so that they need not move the
+    // others.
+    static constexpr std::size_t kLaterRoom = 2;
+
+    // Appends every pair of Attributes in their order, with room for them
+    // and kLaterRoom more, and leaves Attributes empty. Beyond the limit as
+    // Add.
+    void AddAll(std::vector<TAttribute>& attributes);
 
     int Compare(const TAttribute& key1, const TAttribute& key2) const override;
 

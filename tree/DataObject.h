@@ -31,6 +31,9 @@ public:
 
     // Appends the attribute even when one of that name exists.
     void AddAttribute(std::string_view name, std::string_view value) { attributes_.Add(name, value); }
+    // AddAttribute for each pair in order, in one step that leaves little
+    // unused room; the pairs are moved out, leaving Attributes empty.
+    void AddAttributes(std::vector<TAttribute>& attributes) { attributes_.AddAll(attributes); }
     int AttributeCount() const { return attributes_.Count(); }
     std::string AttributeName(int index) const { return attributes_.GetName(index); }
     std::string AttributeValue(int index) const { return attributes_.GetValue(index); }

@@ -1,12 +1,63 @@
 #include "treetext/ObjectTreeWriter.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "common/PackedString.h"
 
 namespace vormel {
 
 namespace {
 
-constexpr std::string_view kDoubleQuotes = "\"\"";
+// The bytes that a quoted value writes with a backslash before them, as
+// WriteQuoted does between double quotes.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < 32; ++c) escaped[c] = true;
+    escaped['"'] = true;
+    escaped['\\'] = true;
+    return escaped;
+}();
+
+// One line of output, gathered in place and written in one piece: most of
+// the text is short lines, and a write per piece would cost more than the
+// bytes. Every text in a tree holds at most 255 bytes, so the longest line
+// is an attribute line at the deepest indentation with every byte of its
+// value escaped.
+class Line {
+public:
+    static constexpr std::size_t kMaxText = PackedString::kMaxLength;
+    static constexpr std::size_t kCapacity = kMaxText + 2 + kMaxText + 3 + 2 * kMaxText + 2 + 2;
+
+    void Add(std::string_view text) {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    // Text between double quotes, with a backslash before every byte that
+    // needs one.
+    void AddQuoted(std::string_view text) {
+        *end_++ = '"';
+        for (const char c : text) {
+            if (kEscaped[static_cast<std::uint8_t>(c)]) *end_++ = '\\';
+            *end_++ = c;
+        }
+        *end_++ = '"';
+    }
+    // Ends the line and hands it over; the next line starts empty.
+    std::string_view End() {
+        *end_++ = '\r';
+        *end_++ = '\n';
+        const std::string_view line(bytes_.data(), static_cast<std::size_t>(end_ - bytes_.data()));
+        end_ = bytes_.data();
+        return line;
+    }
+
+private:
+    std::array<char, kCapacity> bytes_;
+    char* end_ = bytes_.data();
+};
 
 }  // namespace
 
@@ -44,41 +95,49 @@ void TObjectTreeWriter::WriteObject(const TDataObject& root) {
             const TDataObject* child = level.object->Child(level.nextChild++);
             const int childDepth = level.depth + 1;
             WriteEmptyLine();
-            WriteText(Indentation(level.depth));
-            WriteLine("object = (");
+            Line line;
+            line.Add(Indentation(level.depth));
+            line.Add("object = (");
+            WriteText(line.End());
             WriteBodyHead(*child, childDepth);
             stack.push_back({child, childDepth, 0});
         } else {
             stack.pop_back();
             if (stack.empty()) break;
-            WriteText(Indentation(stack.back().depth));
-            WriteLine(")");
+            Line line;
+            line.Add(Indentation(stack.back().depth));
+            line.Add(")");
+            WriteText(line.End());
         }
     }
 }
 
 void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     const std::string_view indentation = Indentation(depth);
+    Line line;
     if (!object.TypeView().empty()) {
-        WriteText(indentation);
-        WriteText("type = ");
-        WriteQuoted(object.TypeView(), kDoubleQuotes);
-        WriteEmptyLine();
+        line.Add(indentation);
+        line.Add("type = ");
+        line.AddQuoted(object.TypeView());
+        WriteText(line.End());
     }
     if (object.AttributeCount() == 0) return;
-    WriteText(indentation);
-    WriteLine("attributes = (");
-    for (int i = 0; i < object.AttributeCount(); ++i) {
-        const TAttribute& attribute = object.Attributes().ItemAt(i);
-        WriteText(indentation);
-        WriteText("  ");
-        WriteText(attribute.NameView());
-        WriteText(" = ");
-        WriteQuoted(attribute.ValueView(), kDoubleQuotes);
-        WriteEmptyLine();
+    line.Add(indentation);
+    line.Add("attributes = (");
+    WriteText(line.End());
+    const TAttributeList& attributes = object.Attributes();
+    for (int i = 0; i < attributes.Count(); ++i) {
+        const TAttribute& attribute = attributes.ItemAt(i);
+        line.Add(indentation);
+        line.Add("  ");
+        line.Add(attribute.NameView());
+        line.Add(" = ");
+        line.AddQuoted(attribute.ValueView());
+        WriteText(line.End());
     }
-    WriteText(indentation);
-    WriteLine(")");
+    line.Add(indentation);
+    line.Add(")");
+    WriteText(line.End());
 }
 
 }  // namespace vormel

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/FatalError.h"
+#include "common/RunTimeError.h"
 
 // The grammar of object tree text. Names in capitals are keywords (ASCII
 // letter case ignored), quoted items punctuation, STRING a double-quoted
@@ -81,6 +82,7 @@ void TTreeParser::ParseAttributes() {
     Require('(', ParseMessage::OpenParenExpected);
     while (ParseAttribute()) {
     }
+    Current().AddAttributes(pendingAttributes_);
     Require(')', ParseMessage::CloseParenExpected);
 }
 
@@ -92,7 +94,12 @@ bool TTreeParser::ParseAttribute() {
     const BoundedText<TToken::kMaxTextLength> name = token_.text;
     Require('=', ParseMessage::EqualExpected);
     RequireString();
-    Current().AddAttribute(name.View(), token_.text.View());
+    // A list beyond its limit fails at the attribute that AddAttribute
+    // would have failed at.
+    if (Current().AttributeCount() + pendingAttributes_.size() >= kMaxCollectionSize) {
+        throw RunTimeError(RunTimeError::kCollectionOverflow);
+    }
+    pendingAttributes_.emplace_back(name.View(), token_.text.View());
     return true;
 }
 

@@ -76,6 +76,9 @@ private:
     // Every token is read into this record; its position is the one that
     // fatal lines show.
     TToken token_;
+    // The pairs of the attributes clause being read: the object takes them
+    // all at once, with room for exactly them.
+    std::vector<TAttribute> pendingAttributes_;
     std::uint32_t lineCount_ = 0;
 };
 

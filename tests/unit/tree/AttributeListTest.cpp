@@ -83,3 +83,27 @@ TEST(TAttributeList, EndsWithRunTimeErrorsOutsideItsLimits) {
     EXPECT_EQ(codeOf([&] { list.Add("One", "too many"); }), 214);
     EXPECT_EQ(list.Count(), kMaxCollectionSize);
 }
+
+TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
+    TAttributeList list;
+    list.Add("First", "1");
+    std::vector<TAttribute> more;
+    more.emplace_back("Second", "2");
+    more.emplace_back("first", "3");
+    list.AddAll(more);
+    EXPECT_TRUE(more.empty());
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.GetName(1) + list.GetValue(1) + list.GetName(2) + list.GetValue(2), "Second2first3");
+    std::string value;
+    ASSERT_TRUE(list.Lookup("FIRST", value));
+    EXPECT_EQ(value, "1");
+
+    std::vector<TAttribute> tooMany(kMaxCollectionSize - 2, TAttribute("A", ""));
+    try {
+        list.AddAll(tooMany);
+        ADD_FAILURE() << "no run-time error";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.Code(), 214);
+    }
+    EXPECT_EQ(list.Count(), kMaxCollectionSize);
+}

@@ -53,4 +53,20 @@ TEST(ReaderDifferential, OddCasesGiveTheSameOutcome) {
     for (const std::string& text : texts) ExpectSameOutcome(text);
 }
 
+// The limit of 16,380 attributes fires at the attribute that goes beyond
+// it, before any error later in the text.
+TEST(ReaderDifferential, TheAttributeLimitFiresWhereTheReferenceFiresIt) {
+    const auto attributes = [](int count) {
+        std::string text = "attributes = (";
+        for (int i = 0; i < count; ++i) text += " a = \"\"";
+        return text;
+    };
+    for (const std::string& text : {attributes(16380) + ")", attributes(16381) + ")", attributes(16381) + " `",
+                                    attributes(16380) + " a `", attributes(16380) + " `"}) {
+        ExpectSameOutcome(text);
+    }
+    EXPECT_EQ(ReadWithParser("LIMIT.VRL", attributes(16381) + " `").runTimeError, 214);
+    EXPECT_EQ(ReadWithParser("LIMIT.VRL", attributes(16380) + ")").runTimeError, 0);
+}
+
 }  // namespace
