@@ -156,6 +156,13 @@ private:
             Push(Work::Kind::Place, body);
             return true;
         }
+        case StructuredKind::OnePass: {
+            // Continue goes to "until True", which leaves the block too.
+            const int exit = NewLabel();
+            Push(Work::Kind::Place, exit);
+            Push(Work::Kind::List, statement.body, exit, exit);
+            return true;
+        }
         case StructuredKind::Loop: {
             const int top = NewLabel(), exit = NewLabel();
             labelAt_[top] = Here();

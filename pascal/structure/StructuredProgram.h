@@ -18,6 +18,7 @@ enum class StructuredKind {
     While,     // while [not] the condition do Body
     Repeat,    // repeat Body until [not] the condition
     Loop,      // while True do Body
+    OnePass,   // repeat Body until True: a block that System.Break leaves
     Jump,      // a way to Target not yet made a statement
     Break,     // System.Break
     Continue,  // System.Continue

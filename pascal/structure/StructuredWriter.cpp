@@ -10,11 +10,12 @@ namespace vormel {
 namespace {
 
 // The lines that a compound statement leaves for later.
-constexpr std::array<std::string_view, 4> kClosings = {"end;", "end", "else", "begin"};
+constexpr std::array<std::string_view, 5> kClosings = {"end;", "end", "else", "begin", "until True;"};
 constexpr int kEndSemicolon = 0;
 constexpr int kEnd = 1;
 constexpr int kElse = 2;
 constexpr int kBegin = 3;
+constexpr int kUntilTrue = 4;
 
 std::string_view Indent(int level) { return TCodeGenerator::Indentation(level); }
 
@@ -109,6 +110,11 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
     case StructuredKind::Repeat:
         out_.WriteLine(indent + "repeat");
         work_.push_back({statement.negated ? Work::Kind::UntilNot : Work::Kind::Until, statement.node, level});
+        work_.push_back({Work::Kind::List, statement.body, level + 1});
+        break;
+    case StructuredKind::OnePass:
+        out_.WriteLine(indent + "repeat");
+        work_.push_back({Work::Kind::Line, kUntilTrue, level});
         work_.push_back({Work::Kind::List, statement.body, level + 1});
         break;
     case StructuredKind::Break: out_.WriteLine(indent + "System.Break;"); break;

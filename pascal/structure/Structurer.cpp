@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "pascal/structure/OnePassBlocks.h"
+
 namespace vormel {
 
 namespace {
@@ -21,6 +23,7 @@ public:
         LayOut();
         ShapeAndLowerJumps();
         FlattenGuards();
+        LeaveOnePassBlocks();
         PlaceLabels();
         return std::move(program_);
     }
@@ -303,6 +306,15 @@ private:
         return -1;
     }
 
+    void LeaveOnePassBlocks() {
+        if (program_.gotos == 0) return;
+        program_.gotos -= BreakOutOfOnePassBlocks(program_);
+        gotoTargets_.clear();
+        for (const StructuredStatement& statement : program_.statements) {
+            if (statement.kind == StructuredKind::Goto) gotoTargets_.insert(statement.entry);
+        }
+    }
+
     // The label of a goto target stands before the outermost statement that
     // begins with it.
     void PlaceLabels() {
@@ -315,7 +327,7 @@ private:
                 StructuredStatement& statement = program_.statements[number];
                 if (statement.kind == StructuredKind::Element || statement.kind == StructuredKind::If ||
                     statement.kind == StructuredKind::While || statement.kind == StructuredKind::Repeat ||
-                    statement.kind == StructuredKind::Loop) {
+                    statement.kind == StructuredKind::Loop || statement.kind == StructuredKind::OnePass) {
                     if (gotoTargets_.erase(statement.entry) > 0) statement.labelled = true;
                 }
                 if (statement.body != -1) lists.push_back(statement.body);
