@@ -1,19 +1,22 @@
 # Wraps CMake and CTest. `make` builds the programs, `make run` shows the
 # tool chain on the bundled example, `make test` builds and runs every test,
-# `make install PREFIX=...` installs the programs and their man pages.
+# `make unit` only the unit tests (seconds), `make install PREFIX=...`
+# installs the programs and their man pages. STRICT=ON builds with the strict
+# warning set and -Werror.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+STRICT ?= OFF
 # What `make` builds: the two programs and the sample project generator.
 # GoogleTest is needed only for the tests.
 PROGRAM_TARGETS = tarnic vormelc mkpro
 
-.PHONY: all build configure run test install bench clean
+.PHONY: all build configure run test unit install bench clean
 
 all: build
 
 configure:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORMEL_STRICT=$(STRICT) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS)
@@ -24,6 +27,10 @@ test: configure
 
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+unit: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -L unit
 
 # The bundled example, all the way: its description becomes COUNTER.PRO,
 # tarnic converts that into COUNTER.VRL, vormelc compiles the .VRL into

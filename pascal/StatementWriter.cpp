@@ -15,6 +15,10 @@ namespace {
 
 std::string_view Indent(int level) { return TCodeGenerator::Indentation(level); }
 
+const std::string& LabelOf(const GotoProgram& program, const GotoLine& line) {
+    return program.labels[static_cast<std::size_t>(line.label)];
+}
+
 }  // namespace
 
 StatementWriter::StatementWriter(TCodeGenerator& out) : out_(out) {}
@@ -22,8 +26,8 @@ StatementWriter::StatementWriter(TCodeGenerator& out) : out_(out) {}
 void StatementWriter::WriteProgram(const GotoProgram& program) {
     for (const GotoLine& line : program.lines) {
         switch (line.kind) {
-        case GotoLineKind::Label: WriteLabel(program.labels[line.label], line.level); break;
-        case GotoLineKind::Jump: WriteJump(program.labels[line.label], line.level); break;
+        case GotoLineKind::Label: WriteLabel(LabelOf(program, line), line.level); break;
+        case GotoLineKind::Jump: WriteJump(LabelOf(program, line), line.level); break;
         case GotoLineKind::Block: WriteBlock(*line.element, line.level); break;
         case GotoLineKind::Process: WriteProcess(*line.element, line.level); break;
         case GotoLineKind::ConditionHead: WriteConditionHead(*line.element, line.level); break;

@@ -1,6 +1,7 @@
 #include "tests/support/CountingDemo.h"
 
 #include "tests/support/FlowchartBuilder.h"
+#include "tests/support/GeneratedFile.h"
 
 namespace vormel {
 
@@ -26,24 +27,12 @@ std::unique_ptr<TDataObject> CountingDemoProject() {
 }
 
 std::vector<std::string> CountingDemoProgram() {
-    return {
-        "",
-        "{*******************************************************}",
-        "{                                                       }",
+    std::vector<std::string> program = PascalProgramHead({
         "{       Project: Demo                                   }",
         "{       Author: Nobody                                  }",
         "{       Date: 2000/11/29 10:00:00 GMT                   }",
-        "{       Code: TPascalCodeGenerator 0.00 alpha           }",
-        "{                                                       }",
-        "{       Copyright (c) 2000 Orlan.                       }",
-        "{       All rights reserved.                            }",
-        "{                                                       }",
-        "{*******************************************************}",
-        "",
-        "{$Ifdef Win32} {$AppType Console}",
-        "",
-        "uses Args;",
-        "",
+    });
+    const std::vector<std::string> rest = {
         "{ Forward declarations }",
         "procedure Main; forward;",
         "",
@@ -75,6 +64,8 @@ std::vector<std::string> CountingDemoProgram() {
         "{$Endif Win32}",
         "end {Demo}.",
     };
+    program.insert(program.end(), rest.begin(), rest.end());
+    return program;
 }
 
 }  // namespace vormel

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "tests/support/GeneratedFile.h"
+
 namespace vormel {
 
 // A project of one page holding one entry, written as object tree text in
 // its canonical form: 26 lines, each ending with CR LF.
 inline const std::string kObjectTreeTextExample =
-    "\r\n"
-    "// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
-    "// Do not edit manually.\r\n"
+    kLineCommentHeader +
     "\r\n"
     "type = \"Kelbon Project File\"\r\n"
     "attributes = (\r\n"

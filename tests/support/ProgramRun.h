@@ -23,4 +23,8 @@ std::string BuiltProgram(const std::string& name);
 // True when the Free Pascal compiler can be run.
 bool FreePascalAvailable();
 
+// Skips a test that needs Free Pascal where it is not installed.
+#define REQUIRE_FREE_PASCAL() \
+    if (!::vormel::FreePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed"
+
 }  // namespace vormel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/ObjectTreeTextExample.h"
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -20,11 +21,8 @@ const std::string kBanner =
 const std::string kSyntax =
     "Syntax: vormelc [<switches>] <source.vrl> [<switches>]\r\n"
     "/q = operate quetly\r\n";
-const std::string kCopyHeader =
-    "\r\n"
-    "// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
-    "// Do not edit manually.\r\n";
-const std::string kCopyTrailer = "// End of file.\r\n";
+const std::string kCopyHeader = kLineCommentHeader;
+const std::string kCopyTrailer(kLineCommentTrailer);
 // What a run that stopped before writing the tree leaves in its files.
 const std::string kFramedCopy = kCopyHeader + kCopyTrailer;
 const std::string kFramedProgram = "\r\n";
@@ -41,7 +39,7 @@ std::string Progress(const std::string& sourceName, int lineCount) {
            "Starting code generation...\r\n";
 }
 
-std::string Blanks(int depth) { return std::string(std::min(2 * depth, 255), ' '); }
+std::string Blanks(int depth) { return std::string(static_cast<std::size_t>(std::min(2 * depth, 255)), ' '); }
 
 bool Exists(const std::string& fileName) { return std::filesystem::exists(fileName); }
 

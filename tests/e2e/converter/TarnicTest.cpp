@@ -10,6 +10,7 @@
 
 #include "tests/support/ProgramRun.h"
 #include "tools/mkpro/ProjectImage.h"
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace vormel;
@@ -48,11 +49,7 @@ std::string Progress(const std::string& sourceName) {
 }
 
 // What a .VRL file holds when no tree was written into it.
-const std::string kFramedOnly = Crlf(
-    "\n"
-    "// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\n"
-    "// Do not edit manually.\n"
-    "// End of file.\n");
+const std::string kFramedOnly = kLineCommentHeader + std::string(kLineCommentTrailer);
 
 // The conversion time stands in the "Date" attribute; it is replaced by
 // <date> once its form was checked.
@@ -71,10 +68,7 @@ std::string DemoProject() {
     return image.Bytes();
 }
 
-const std::string kDemoVrl = Crlf(R"(
-// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]
-// Do not edit manually.
-
+const std::string kDemoVrl = kLineCommentHeader + Crlf(R"(
 type = "Kelbon Project File"
 attributes = (
   Version = "1.0"

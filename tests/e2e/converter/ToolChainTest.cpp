@@ -20,9 +20,6 @@ namespace {
 
 const std::filesystem::path kExamples = std::filesystem::path(__FILE__).parent_path() / "../../../examples";
 
-#define REQUIRE_FREE_PASCAL() \
-    if (!FreePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed"
-
 class ToolChainTest : public ::testing::Test {
 protected:
     std::string Directory() const { return dir_.Path().string(); }

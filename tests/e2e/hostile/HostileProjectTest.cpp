@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/ProgramRun.h"
 #include "tools/mkpro/ProjectImage.h"
 #include "tests/support/TempDir.h"
@@ -17,11 +18,7 @@ using mkpro::ElementKind;
 
 namespace {
 
-const std::string kFramedOnly =
-    "\r\n"
-    "// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
-    "// Do not edit manually.\r\n"
-    "// End of file.\r\n";
+const std::string kFramedOnly = kLineCommentHeader + std::string(kLineCommentTrailer);
 
 // A header naming the project "P" (15 bytes), one page directory entry with
 // an empty name (0xF to 0x49), "B" at 0x4A, the page body's "b" at 0x4B, its

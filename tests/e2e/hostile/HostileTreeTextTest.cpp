@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -26,7 +27,7 @@ std::string RandomBytes(std::size_t size, const std::string& alphabet, std::uint
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
     for (char& c : bytes) {
-        const std::uint32_t draw = random();
+        const auto draw = static_cast<std::uint32_t>(random());
         c = alphabet.empty() ? static_cast<char>(draw) : alphabet[draw % alphabet.size()];
     }
     return bytes;
@@ -74,11 +75,8 @@ bool IsOneOf(const std::string& output, const std::vector<std::string>& allowed)
     return false;
 }
 
-const std::string kCopyHeader =
-    "\r\n"
-    "// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
-    "// Do not edit manually.\r\n";
-const std::string kCopyTrailer = "// End of file.\r\n";
+const std::string kCopyHeader = kLineCommentHeader;
+const std::string kCopyTrailer(kLineCommentTrailer);
 const std::string kEmptyTree = "\r\n\r\n";
 
 struct RandomSource {

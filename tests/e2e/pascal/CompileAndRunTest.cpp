@@ -63,10 +63,6 @@ protected:
     TempDir dir_;
 };
 
-// Skips a test that needs Free Pascal where it is not installed.
-#define REQUIRE_FREE_PASCAL()                                              \
-    if (!FreePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed"
-
 // A list "Main" with an entry (tag 1) that leads to the element tagged "2".
 // Every way to an element tagged T goes through the connector "tT".
 TDataObject& AddMainList(TDataObject& project, const std::vector<std::string>& targets) {

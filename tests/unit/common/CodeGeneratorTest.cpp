@@ -6,6 +6,7 @@
 
 #include "common/CodeGenerator.h"
 #include "common/FatalError.h"
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace vormel;
@@ -22,10 +23,8 @@ public:
     ~PlainGenerator() override { Finish(); }
 };
 
-const std::string kHeader =
-    "\r\n// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
-    "// Do not edit manually.\r\n";
-const std::string kTrailer = "// End of file.\r\n";
+const std::string kHeader = kLineCommentHeader;
+const std::string kTrailer(kLineCommentTrailer);
 
 // What a line-comment generator writes around the calls of Body.
 template <class Body>
@@ -55,7 +54,7 @@ TEST(TCodeGenerator, WritesBothCommentStyles) {
     EXPECT_EQ(Written([](TCodeGenerator& g) { g.WriteComment(""); }), kHeader + "// \r\n" + kTrailer);
     const std::string braced = Written([](TCodeGenerator& g) { g.WriteComment("x } y"); }, true);
     EXPECT_EQ(braced,
-              "\r\n{ TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00] }\r\n"
+              "\r\n{ " + std::string(kGeneratorSignature) + " }\r\n"
               "{ Do not edit manually. }\r\n{ x } y }\r\n{ End of file. }\r\n");
     EXPECT_NE(Written([](TCodeGenerator& g) { g.WriteComment(""); }, true).find("{  }\r\n"),
               std::string::npos);

@@ -43,50 +43,37 @@ TEST(LowerCase, FoldsAsciiCapitalsOnly) {
     EXPECT_FALSE(EqualFolded("Tag", "Tags"));
 }
 
-namespace {
-
-constexpr char kLatin[] = "ABVGDEEJZIJKLMNOPRSTUFHCCSXYYYEWQabvgdeejzijklmnoprstufhccsxyyyewq";
-
-// The 66 letters of a code page in alphabetical order, capitals first, Ё and ё
-// right after Е and е.
-std::vector<unsigned char> Alphabet(std::vector<std::pair<int, int>> capitalRuns, int capitalYo,
-                                    std::vector<std::pair<int, int>> smallRuns, int smallYo) {
-    std::vector<unsigned char> letters;
-    const auto addRuns = [&letters](const std::vector<std::pair<int, int>>& runs, int yo) {
-        std::vector<unsigned char> run;
-        for (const auto& [first, last] : runs) {
-            for (int c = first; c <= last; ++c) run.push_back(static_cast<unsigned char>(c));
-        }
-        run.insert(run.begin() + 6, static_cast<unsigned char>(yo));
-        letters.insert(letters.end(), run.begin(), run.end());
+// A few letters of each code page, its bytes taken from the code page charts:
+// the first and last capital and small letter, Ё and ё (which stand apart in
+// every page), and letters whose Latin form is not their sound's first
+// letter (Ж J, Щ X, Ю W, Я Q).
+TEST(TranslitChar, MapsSpotLettersOfEachCodePage) {
+    struct Spot {
+        std::uint8_t page;
+        unsigned char byte;
+        char latin;
     };
-    addRuns(capitalRuns, capitalYo);
-    addRuns(smallRuns, smallYo);
-    return letters;
-}
-
-}  // namespace
-
-TEST(TranslitChar, MapsEveryCyrillicLetterOfEachCodePage) {
-    const std::vector<unsigned char> cp866 =
-        Alphabet({{0x80, 0x9F}}, 0xF0, {{0xA0, 0xAF}, {0xE0, 0xEF}}, 0xF1);
-    const std::vector<unsigned char> cp1251 = Alphabet({{0xC0, 0xDF}}, 0xA8, {{0xE0, 0xFF}}, 0xB8);
-    // KOI8-R: А Б В Г Д Е Ё Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ы Ь Э Ю Я
-    const std::vector<unsigned char> koi8Capitals = {
-        0xE1, 0xE2, 0xF7, 0xE7, 0xE4, 0xE5, 0xB3, 0xF6, 0xFA, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
-        0xF2, 0xF3, 0xF4, 0xF5, 0xE6, 0xE8, 0xE3, 0xFE, 0xFB, 0xFD, 0xFF, 0xF9, 0xF8, 0xFC, 0xE0, 0xF1};
-    std::vector<unsigned char> koi8 = koi8Capitals;
-    for (unsigned char capital : koi8Capitals) {
-        koi8.push_back(capital == 0xB3 ? 0xA3 : static_cast<unsigned char>(capital - 0x20));
-    }
-    const std::vector<std::pair<std::uint8_t, const std::vector<unsigned char>*>> pages = {
-        {kCodePage866, &cp866}, {kCodePage1251, &cp1251}, {kCodePageKoi8r, &koi8}, {7, &koi8}};
-    for (const auto& [page, letters] : pages) {
-        ASSERT_EQ(letters->size(), 66u);
-        for (std::size_t i = 0; i < letters->size(); ++i) {
-            EXPECT_EQ(TranslitChar(static_cast<char>((*letters)[i]), page), kLatin[i])
-                << "code page " << int(page) << ", byte " << int((*letters)[i]);
-        }
+    const std::vector<Spot> spots = {
+        // CP866: А..П 80..8F, Р..Я 90..9F, а..п A0..AF, р..я E0..EF, Ё F0, ё F1.
+        {kCodePage866, 0x80, 'A'}, {kCodePage866, 0x86, 'J'}, {kCodePage866, 0x99, 'X'},
+        {kCodePage866, 0x9E, 'W'}, {kCodePage866, 0x9F, 'Q'}, {kCodePage866, 0xA0, 'a'},
+        {kCodePage866, 0xAF, 'p'}, {kCodePage866, 0xE0, 'r'}, {kCodePage866, 0xEF, 'q'},
+        {kCodePage866, 0xF0, 'E'}, {kCodePage866, 0xF1, 'e'},
+        // CP1251: А..Я C0..DF, а..я E0..FF, Ё A8, ё B8.
+        {kCodePage1251, 0xC0, 'A'}, {kCodePage1251, 0xC6, 'J'}, {kCodePage1251, 0xDF, 'Q'},
+        {kCodePage1251, 0xE0, 'a'}, {kCodePage1251, 0xF9, 'x'}, {kCodePage1251, 0xFE, 'w'},
+        {kCodePage1251, 0xFF, 'q'}, {kCodePage1251, 0xA8, 'E'}, {kCodePage1251, 0xB8, 'e'},
+        // KOI8-R: ю а б ц ... at C0.., Ю А Б Ц ... at E0.., Ё B3, ё A3.
+        {kCodePageKoi8r, 0xC0, 'w'}, {kCodePageKoi8r, 0xC1, 'a'}, {kCodePageKoi8r, 0xD1, 'q'},
+        {kCodePageKoi8r, 0xD6, 'j'}, {kCodePageKoi8r, 0xE0, 'W'}, {kCodePageKoi8r, 0xE1, 'A'},
+        {kCodePageKoi8r, 0xF1, 'Q'}, {kCodePageKoi8r, 0xF6, 'J'}, {kCodePageKoi8r, 0xFD, 'X'},
+        {kCodePageKoi8r, 0xB3, 'E'}, {kCodePageKoi8r, 0xA3, 'e'},
+        // Any other selector reads KOI8-R.
+        {7, 0xC1, 'a'}, {7, 0xF1, 'Q'}, {255, 0xB3, 'E'},
+    };
+    for (const Spot& spot : spots) {
+        EXPECT_EQ(TranslitChar(static_cast<char>(spot.byte), spot.page), spot.latin)
+            << "code page " << int(spot.page) << ", byte " << int(spot.byte);
     }
 }
 

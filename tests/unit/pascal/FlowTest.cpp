@@ -250,7 +250,7 @@ TEST_F(FlowTest, LongestPathIsWrittenInOrder) {
 
     const std::vector<std::string> statements = StatementLines(RunGenerator(project.get()));
     ASSERT_EQ(statements.size(), static_cast<std::size_t>(kProcesses + 1));
-    for (int i = 1; i <= kProcesses; ++i) ASSERT_EQ(statements[i - 1], "  S" + IntToStr(i) + ";");
+    for (int i = 1; i <= kProcesses; ++i) ASSERT_EQ(statements[static_cast<std::size_t>(i - 1)], "  S" + IntToStr(i) + ";");
     EXPECT_EQ(statements.back(), "  Exit; { E }");
 }
 
@@ -274,9 +274,10 @@ TEST_F(FlowTest, DeepestNestingOfConditions) {
     ASSERT_EQ(statements.size(), static_cast<std::size_t>(3 * kConditions + 1));
     for (int level = 1; level <= kConditions; ++level) {
         const std::string indent = std::string(TCodeGenerator::Indentation(level));
-        ASSERT_EQ(statements[2 * (level - 1)], indent + "if (C) then");
-        ASSERT_EQ(statements[2 * (level - 1) + 1], indent + "begin");
-        ASSERT_EQ(statements[statements.size() - level], indent + "end;");
+        const auto at = static_cast<std::size_t>(level);
+        ASSERT_EQ(statements[2 * (at - 1)], indent + "if (C) then");
+        ASSERT_EQ(statements[2 * (at - 1) + 1], indent + "begin");
+        ASSERT_EQ(statements[statements.size() - at], indent + "end;");
     }
     EXPECT_EQ(statements[2 * kConditions], std::string(255, ' ') + "Exit; { " + longName + " }");
     // Every element but the last condition has no unconditional way.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/CountingDemo.h"
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/GeneratedLines.h"
 #include "tests/unit/pascal/GeneratorRun.h"
 #include "pascal/PascalCodeGenerator.h"
@@ -11,20 +12,6 @@
 using namespace vormel;
 
 namespace {
-
-const std::vector<std::string> kBoxEnd = {
-    "{       Code: TPascalCodeGenerator 0.00 alpha           }",
-    "{                                                       }",
-    "{       Copyright (c) 2000 Orlan.                       }",
-    "{       All rights reserved.                            }",
-    "{                                                       }",
-    "{*******************************************************}",
-    "",
-    "{$Ifdef Win32} {$AppType Console}",
-    "",
-    "uses Args;",
-    "",
-};
 
 const std::vector<std::string> kAlternativeBlock = {
     "{$Else Win32}",
@@ -39,12 +26,6 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
     return all;
 }
 
-std::vector<std::string> BoxStart(const std::vector<std::string>& projectLines) {
-    return Concat({{"", "{*******************************************************}",
-                    "{                                                       }"},
-                   projectLines});
-}
-
 // Remarks are random: any remark of the table will do.
 TEST(SkeletonTest, WorkedExampleComesOutLineForLine) {
     const auto project = CountingDemoProject();
@@ -56,7 +37,7 @@ TEST(SkeletonTest, WorkedExampleComesOutLineForLine) {
 
 TEST(SkeletonTest, AbsentRootGivesTheBoxAndTheEmptyProjectComment) {
     const GeneratorRun run = RunGenerator(nullptr);
-    EXPECT_EQ(run.lines, Concat({BoxStart({"{       Project: (null)                                 }"}), kBoxEnd,
+    EXPECT_EQ(run.lines, Concat({PascalProgramHead({"{       Project: (null)                                 }"}),
                                  {"{ Empty project: no lists }"}}));
 }
 
@@ -64,10 +45,9 @@ TEST(SkeletonTest, ProjectWithoutListsHasAnEmptyMainBlock) {
     auto project = NewProject("Nil");
     const GeneratorRun run = RunGenerator(project.get());
     const std::vector<std::string> expected = Concat({
-        BoxStart({"{       Project: Nil                                    }",
-                  "{       Author:                                         }",
-                  "{       Date:                                           }"}),
-        kBoxEnd,
+        PascalProgramHead({"{       Project: Nil                                    }",
+                           "{       Author:                                         }",
+                           "{       Date:                                           }"}),
         {"{ Forward declarations }", "", "{ Actual declarations }", "", "begin",
          "  { Empty project: no lists }"},
         kAlternativeBlock,

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "treetext/ObjectTreeWriter.h"
+#include "tests/support/GeneratedFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace vormel;
 
 namespace {
 
-const std::string kHeader =
-    "\r\n// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]\r\n"
-    "// Do not edit manually.\r\n";
-const std::string kTrailer = "// End of file.\r\n";
+const std::string kHeader = kLineCommentHeader;
+const std::string kTrailer(kLineCommentTrailer);
 
 std::string WrittenTree(const TDataObject* root) {
     TempDir dir;
@@ -54,7 +53,7 @@ TEST(TObjectTreeWriter, WritesTheWorkedExampleByteForByte) {
 
     EXPECT_EQ(WrittenTree(root.get()),
               Lines({"",
-                     "// TCodeGenerator/Vormel version 0.00 alpha by Orlan [27-11-00]",
+                     "// " + std::string(kGeneratorSignature),
                      "// Do not edit manually.",
                      "",
                      "type = \"Kelbon Project File\"",
