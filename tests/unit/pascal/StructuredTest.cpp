@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"x", "Exit", "", {}},
                    {"y", "Exit", "", {}}},
                   {"  A;", "  if (X > 0) then", "  begin", "    Exit; { x }", "  end;", "  C;", "  Exit; { y }"}}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
 // Two ways into one loop: the second one stays a goto, with the one label
 // it needs.
