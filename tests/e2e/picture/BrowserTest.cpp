@@ -56,7 +56,9 @@ protected:
 
     // Renders the page in a fresh profile, offline, and sums up the PNG.
     Screenshot Render(const std::string& page) const {
-        if (XmllintAvailable()) EXPECT_EQ(XmlProblems(dir_.File(page)), "");
+        if (XmllintAvailable()) {
+            EXPECT_EQ(XmlProblems(dir_.File(page)), "");
+        }
         TempDir profile;
         const std::string png = dir_.File("shot.png");
         const ProgramResult run =
