@@ -27,54 +27,54 @@ std::uint8_t Unsigned(char byte) { return static_cast<std::uint8_t>(byte); }
 TProjectReader::TProjectReader(const std::string& fileName) : TProjectReader(ReadInputFile(fileName)) {}
 
 TProjectReader::TProjectReader(InputBytes source)
-    : source_(std::move(source)),
-      bytes_(source_.bytes, source_.status),
-      root_(std::make_unique<TDataObject>()),
-      recordName_("header") {}
+    : source_(std::move(source)), bytes_(source_.bytes, source_.status), recordName_("header") {}
 
-void TProjectReader::ReadProject() {
+void TProjectReader::ReadProject() { ReadProject(tree_); }
+
+void TProjectReader::ReadProject(ProjectSink& sink) {
+    sink_ = &sink;
     recordPos_ = CurrentPosition();
-    root_->SetType(kProjectType);
-    root_->AddAttribute(kVersionAttribute, kProjectVersion);
-    ReadStringField(*root_, kNameAttribute);
-    ReadDateField(*root_, kDateAttribute);
-    ReadStringField(*root_, kFileAttribute);
+    sink_->StartProject(kProjectType);
+    sink_->AddAttribute(kVersionAttribute, kProjectVersion);
+    ReadStringField(kNameAttribute);
+    ReadDateField(kDateAttribute);
+    ReadStringField(kFileAttribute);
     // A stored count above 32767 is negative: no entries, no bodies.
-    const auto pageCount = static_cast<std::int16_t>(ReadWordField(*root_, kPagesAttribute));
-    ReadStringField(*root_, kAuthorAttribute);
-    ReadStringField(*root_, kCodeAttribute);
-    for (int i = 0; i < pageCount; ++i) {
-        auto page = std::make_unique<TDataObject>();
-        page->SetType(kPageType);
-        ReadPageEntry(*page);
-        root_->AddChild(std::move(page));
-    }
+    const auto pageCount = static_cast<std::int16_t>(ReadWordField(kPagesAttribute));
+    ReadStringField(kAuthorAttribute);
+    ReadStringField(kCodeAttribute);
+    for (int i = 0; i < pageCount; ++i) ReadPageEntry();
     ExpectMarker("B");
-    for (int i = 0; i < pageCount; ++i) ReadPage(*root_->Child(i));
+    for (int i = 0; i < pageCount; ++i) ReadPage(i);
     ExpectMarker("E");
+    sink_->EndProject();
 }
 
-void TProjectReader::ReadPageEntry(TDataObject& page) {
+void TProjectReader::ReadPageEntry() {
     BeginRecord("page directory entry");
+    sink_->StartPageEntry(kPageType);
     // The name block is read without a typed reader, so a failure here
     // shows the previous field's offset. A length byte above 49 takes the
     // 49 characters the block holds.
     std::array<char, 1 + kPageNameRoom> nameBlock;
     bytes_.Read(nameBlock.data(), nameBlock.size());
     const std::size_t nameLength = std::min<std::size_t>(Unsigned(nameBlock[0]), kPageNameRoom);
-    page.AddAttribute(kNameAttribute, std::string_view(nameBlock.data() + 1, nameLength));
+    sink_->AddAttribute(kNameAttribute, std::string_view(nameBlock.data() + 1, nameLength));
     CheckStatus();
     std::array<char, kDirectoryFillerSize> filler;
     bytes_.Read(filler.data(), filler.size());
-    ReadByteField(page, kVisibleAttribute);
+    ReadByteField(kVisibleAttribute);
+    sink_->EndPageEntry();
 }
 
-void TProjectReader::ReadPage(TDataObject& page) {
+void TProjectReader::ReadPage(int index) {
     BeginRecord("page");
+    sink_->StartPageBody(index);
     ExpectMarker("b");
-    ReadWordField(page, kPositionAttribute);
-    while (ReadElement(page)) {
+    ReadWordField(kPositionAttribute);
+    while (ReadElement()) {
     }
+    sink_->EndPageBody();
 }
 
 void TProjectReader::ExpectMarker(std::string_view marker) {
@@ -85,58 +85,66 @@ void TProjectReader::ExpectMarker(std::string_view marker) {
     if (!same) Fatal();
 }
 
-void TProjectReader::ReadStringField(TDataObject& obj, std::string_view name) {
+void TProjectReader::ReadStringField(std::string_view name) {
     MarkField();
     std::array<char, 255> text;
     const std::size_t length = Unsigned(bytes_.ReadByte());
     bytes_.Read(text.data(), length);
-    obj.AddAttribute(name, std::string_view(text.data(), length));
+    sink_->AddAttribute(name, std::string_view(text.data(), length));
     CheckStatus();
 }
 
-void TProjectReader::ReadCharField(TDataObject& obj, std::string_view name) {
+void TProjectReader::ReadCharField(std::string_view name) {
     MarkField();
     const char character = bytes_.ReadByte();
-    obj.AddAttribute(name, std::string_view(&character, 1));
+    sink_->AddAttribute(name, std::string_view(&character, 1));
     CheckStatus();
 }
 
-void TProjectReader::ReadByteField(TDataObject& obj, std::string_view name) {
+void TProjectReader::ReadByteField(std::string_view name) {
     MarkField();
-    obj.AddAttribute(name, NumberText(Unsigned(bytes_.ReadByte())).View());
+    sink_->AddAttribute(name, NumberText(Unsigned(bytes_.ReadByte())).View());
     CheckStatus();
 }
 
-std::uint16_t TProjectReader::ReadWordField(TDataObject& obj, std::string_view name) {
-    MarkField();
-    std::array<char, 2> bytes;
-    bytes_.Read(bytes.data(), bytes.size());
-    const auto value = static_cast<std::uint16_t>(Unsigned(bytes[0]) | Unsigned(bytes[1]) << 8);
-    obj.AddAttribute(name, NumberText(value).View());
+std::uint16_t TProjectReader::ReadWordField(std::string_view name) {
+    const std::uint16_t value = TakeWord();
+    sink_->AddAttribute(name, NumberText(value).View());
     CheckStatus();
     return value;
 }
 
-std::int32_t TProjectReader::ReadLongField(TDataObject& obj, std::string_view name) {
+std::int32_t TProjectReader::ReadLongField(std::string_view name) {
+    const std::int32_t value = TakeLong();
+    sink_->AddAttribute(name, NumberText(value).View());
+    CheckStatus();
+    return value;
+}
+
+std::uint16_t TProjectReader::TakeWord() {
+    MarkField();
+    std::array<char, 2> bytes;
+    bytes_.Read(bytes.data(), bytes.size());
+    return static_cast<std::uint16_t>(Unsigned(bytes[0]) | Unsigned(bytes[1]) << 8);
+}
+
+std::int32_t TProjectReader::TakeLong() {
     MarkField();
     std::array<char, 4> bytes;
     bytes_.Read(bytes.data(), bytes.size());
     const std::uint32_t bits = std::uint32_t{Unsigned(bytes[0])} | std::uint32_t{Unsigned(bytes[1])} << 8 |
                                std::uint32_t{Unsigned(bytes[2])} << 16 |
                                std::uint32_t{Unsigned(bytes[3])} << 24;
-    const auto value = static_cast<std::int32_t>(bits);
-    obj.AddAttribute(name, NumberText(value).View());
-    CheckStatus();
-    return value;
+    return static_cast<std::int32_t>(bits);
 }
 
 // The stored bytes mean nothing to the converter: the attribute tells when
 // the file was converted.
-void TProjectReader::ReadDateField(TDataObject& obj, std::string_view name) {
+void TProjectReader::ReadDateField(std::string_view name) {
     MarkField();
     std::array<char, kDateFieldSize> bytes;
     bytes_.Read(bytes.data(), bytes.size());
-    obj.AddAttribute(name, DateTimeStr(kDateFormat));
+    sink_->AddAttribute(name, DateTimeStr(kDateFormat));
     CheckStatus();
 }
 

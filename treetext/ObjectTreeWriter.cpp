@@ -94,48 +94,74 @@ void TObjectTreeWriter::WriteObject(const TDataObject& root) {
         if (level.nextChild < level.object->ChildCount()) {
             const TDataObject* child = level.object->Child(level.nextChild++);
             const int childDepth = level.depth + 1;
-            WriteEmptyLine();
-            Line line;
-            line.Add(Indentation(level.depth));
-            line.Add("object = (");
-            WriteText(line.End());
+            WriteObjectOpening(childDepth);
             WriteBodyHead(*child, childDepth);
             stack.push_back({child, childDepth, 0});
         } else {
+            const int depth = level.depth;
             stack.pop_back();
             if (stack.empty()) break;
-            Line line;
-            line.Add(Indentation(stack.back().depth));
-            line.Add(")");
-            WriteText(line.End());
+            WriteObjectClosing(depth);
         }
     }
 }
 
 void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
-    const std::string_view indentation = Indentation(depth);
-    Line line;
-    if (!object.TypeView().empty()) {
-        line.Add(indentation);
-        line.Add("type = ");
-        line.AddQuoted(object.TypeView());
-        WriteText(line.End());
-    }
+    WriteTypeLine(object.TypeView(), depth);
     if (object.AttributeCount() == 0) return;
-    line.Add(indentation);
-    line.Add("attributes = (");
-    WriteText(line.End());
+    WriteAttributesOpening(depth);
     const TAttributeList& attributes = object.Attributes();
     for (int i = 0; i < attributes.Count(); ++i) {
         const TAttribute& attribute = attributes.ItemAt(i);
-        line.Add(indentation);
-        line.Add("  ");
-        line.Add(attribute.NameView());
-        line.Add(" = ");
-        line.AddQuoted(attribute.ValueView());
-        WriteText(line.End());
+        WriteAttributeLine(attribute.NameView(), attribute.ValueView(), depth);
     }
-    line.Add(indentation);
+    WriteAttributesClosing(depth);
+}
+
+void TObjectTreeWriter::WriteObjectOpening(int depth) {
+    WriteEmptyLine();
+    Line line;
+    line.Add(Indentation(depth - 1));
+    line.Add("object = (");
+    WriteText(line.End());
+}
+
+void TObjectTreeWriter::WriteObjectClosing(int depth) {
+    Line line;
+    line.Add(Indentation(depth - 1));
+    line.Add(")");
+    WriteText(line.End());
+}
+
+void TObjectTreeWriter::WriteTypeLine(std::string_view type, int depth) {
+    if (type.empty()) return;
+    Line line;
+    line.Add(Indentation(depth));
+    line.Add("type = ");
+    line.AddQuoted(type);
+    WriteText(line.End());
+}
+
+void TObjectTreeWriter::WriteAttributesOpening(int depth) {
+    Line line;
+    line.Add(Indentation(depth));
+    line.Add("attributes = (");
+    WriteText(line.End());
+}
+
+void TObjectTreeWriter::WriteAttributeLine(std::string_view name, std::string_view value, int depth) {
+    Line line;
+    line.Add(Indentation(depth));
+    line.Add("  ");
+    line.Add(name);
+    line.Add(" = ");
+    line.AddQuoted(value);
+    WriteText(line.End());
+}
+
+void TObjectTreeWriter::WriteAttributesClosing(int depth) {
+    Line line;
+    line.Add(Indentation(depth));
     line.Add(")");
     WriteText(line.End());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
@@ -18,6 +19,17 @@ public:
 
     // Writes the whole tree (a null root as a comment). Called once.
     void WriteTree(const TDataObject* root);
+
+    // The pieces of the text, for a caller that writes a tree as it learns
+    // of it. Depth counts from 0 at the root; a body at Depth is framed by
+    // the object lines at Depth - 1.
+    void WriteObjectOpening(int depth);
+    void WriteObjectClosing(int depth);
+    // Nothing for an empty type.
+    void WriteTypeLine(std::string_view type, int depth);
+    void WriteAttributesOpening(int depth);
+    void WriteAttributeLine(std::string_view name, std::string_view value, int depth);
+    void WriteAttributesClosing(int depth);
 
 private:
     // The body of Root and of all its descendants.

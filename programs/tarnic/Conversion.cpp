@@ -1,9 +1,12 @@
 #include "programs/tarnic/Conversion.h"
 
+#include <optional>
+
 #include "common/Console.h"
 #include "common/SourceFile.h"
-#include "treetext/ObjectTreeWriter.h"
+#include "programs/tarnic/ProjectTextStream.h"
 #include "project/ProjectReader.h"
+#include "treetext/ObjectTreeWriter.h"
 
 namespace vormel {
 
@@ -14,11 +17,39 @@ const ProgramIdentity kTarnicIdentity = {
     ".PRO",
 };
 
+namespace {
+
+void ReportTreeCreated(const RunOptions& options, std::ostream& out) {
+    if (options.quiet) return;
+    WriteConsoleLine(out, "Object tree created.");
+    WriteConsoleLine(out, "");
+    WriteConsoleLine(out, "Starting code generation...");
+}
+
+// The project is written as object tree text while it is read. A run that
+// stops at a defect leaves the file as if the defect had come before any
+// object was written: created anew, it holds only its framing, which the
+// writer completes when it goes.
+void StreamProject(TProjectReader& reader, const std::string& outputName,
+                   std::optional<TObjectTreeWriter>& writer) {
+    try {
+        ProjectTextStream stream(*writer);
+        reader.ReadProject(stream);
+    } catch (...) {
+        writer.reset();
+        writer.emplace(outputName);
+        throw;
+    }
+}
+
+}  // namespace
+
 // A source that is no readable regular file is read before the .VRL exists:
-// the reader reports it, and no file is created or truncated. Otherwise the
-// .VRL file is created before the project is read and completed when the
-// writer goes, so a run that stops at a defect still leaves a framed file.
-// The writer goes before the reader, which owns the tree.
+// the reader reports it, and no file is created or truncated; a source that
+// can still be read that way (a pipe) becomes a tree that is written once
+// the file exists. Otherwise the .VRL file is created before the project is
+// read and completed when the writer goes, so a run that stops at a defect
+// still leaves a framed file.
 void ConvertFile(const std::string& sourceName, const RunOptions& options, std::ostream& out) {
     const std::string outputName = SiblingFileName(sourceName, ".VRL");
     if (!options.quiet) WriteConsoleLine(out, "Converting file: " + sourceName + "...");
@@ -26,16 +57,17 @@ void ConvertFile(const std::string& sourceName, const RunOptions& options, std::
     const bool readBeforeOutput = !IsReadableRegularFile(sourceName);
     if (readBeforeOutput) reader.ReadProject();
     RefuseOutputOverSource(sourceName, outputName, TProjectReader::kFatalExitCode);
-    TObjectTreeWriter writer(outputName);
-    writer.CheckWritten();
-    if (!readBeforeOutput) reader.ReadProject();
-    if (!options.quiet) {
-        WriteConsoleLine(out, "Object tree created.");
-        WriteConsoleLine(out, "");
-        WriteConsoleLine(out, "Starting code generation...");
+    std::optional<TObjectTreeWriter> writer;
+    writer.emplace(outputName);
+    writer->CheckWritten();
+    if (readBeforeOutput) {
+        ReportTreeCreated(options, out);
+        writer->WriteTree(reader.Root());
+    } else {
+        StreamProject(reader, outputName, writer);
+        ReportTreeCreated(options, out);
     }
-    writer.WriteTree(reader.Root());
-    writer.Complete();
+    writer->Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }
 
