@@ -15,9 +15,10 @@ struct FileCloser {
 }  // namespace
 
 InputBytes ReadInputFile(const std::string& fileName) {
-    // A directory would open on some systems, but it is no file to read.
+    // Only a regular file is read: a directory would open on some systems,
+    // and opening a FIFO or a terminal would wait for a writer.
     std::error_code ignored;
-    if (std::filesystem::is_directory(fileName, ignored)) return {{}, InputBytes::kOpenError};
+    if (!std::filesystem::is_regular_file(fileName, ignored)) return {{}, InputBytes::kOpenError};
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) return {{}, InputBytes::kOpenError};
     InputBytes input;

@@ -16,8 +16,8 @@ struct InputBytes {
     int status = 0;
 };
 
-// Reads the whole file. A directory, a missing file or one without access
-// gives kOpenError, a read that fails kReadError.
+// Reads the whole file. Anything but a regular file (a directory, a FIFO, a
+// device), a missing file or one without access gives kOpenError, a read that fails kReadError.
 InputBytes ReadInputFile(const std::string& fileName);
 
 }  // namespace vormel

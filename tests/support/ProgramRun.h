@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RequiredTool.h"
+
 namespace vormel {
 
 // The outcome of running a program to its end.
@@ -24,7 +26,6 @@ std::string BuiltProgram(const std::string& name);
 bool FreePascalAvailable();
 
 // Skips a test that needs Free Pascal where it is not installed.
-#define REQUIRE_FREE_PASCAL() \
-    if (!::vormel::FreePascalAvailable()) GTEST_SKIP() << "Free Pascal (fpc) is not installed"
+#define REQUIRE_FREE_PASCAL() REQUIRE_TOOL(::vormel::FreePascalAvailable(), "Free Pascal (fpc)")
 
 }  // namespace vormel

@@ -1,6 +1,5 @@
 #include "tests/support/XmlCheck.h"
 
-#include <cstdlib>
 #include <regex>
 
 #include "tests/support/ProgramRun.h"
@@ -9,8 +8,6 @@
 namespace vormel {
 
 bool XmllintAvailable() { return std::system("xmllint --version > /dev/null 2>&1") == 0; }
-
-bool ToolsRequired() { return std::getenv("VORMEL_REQUIRE_TOOLS") != nullptr; }
 
 std::string XmlProblems(const std::string& fileName) {
     TempDir here;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/support/RequiredTool.h"
+
 namespace vormel {
 
 // Checks of the XML files the pictures are made of, with xmllint (Debian's
@@ -9,16 +11,7 @@ namespace vormel {
 
 bool XmllintAvailable();
 
-// CI sets VORMEL_REQUIRE_TOOLS: a test whose tool is missing then fails
-// instead of being skipped.
-bool ToolsRequired();
-
-#define REQUIRE_TOOL(available, what)                                     \
-    if (!(available)) {                                                   \
-        if (ToolsRequired()) FAIL() << what << " is not installed";       \
-        GTEST_SKIP() << what << " is not installed";                      \
-    }
-#define REQUIRE_XMLLINT() REQUIRE_TOOL(XmllintAvailable(), "xmllint (libxml2-utils)")
+#define REQUIRE_XMLLINT() REQUIRE_TOOL(::vormel::XmllintAvailable(), "xmllint (libxml2-utils)")
 
 // xmllint's complaints about File; empty when the file is well-formed XML.
 std::string XmlProblems(const std::string& fileName);

@@ -3,6 +3,7 @@
 // cannot be created or written.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +71,7 @@ TEST(FileSafetyTest, ASourceThatCannotBeReadCreatesAndTruncatesNothing) {
         {"missing", "x", "x", false},
         {"missing, with old outputs", "x", "x", true},
         {"a directory", "dir.d", "dir", true},
+        {"a FIFO (opening it would wait for a writer)", "pipe.f", "pipe", true},
         {"the current directory", ".", "", false},
     };
     if (::geteuid() != 0) cases.push_back({"not readable", "locked.z", "locked", true});
@@ -78,6 +80,7 @@ TEST(FileSafetyTest, ASourceThatCannotBeReadCreatesAndTruncatesNothing) {
             SCOPED_TRACE(program->name + ": " + c.what);
             TempDir dir;
             fs::create_directory(dir.Path() / "dir.d");
+            ASSERT_EQ(::mkfifo(dir.File("pipe.f").c_str(), 0600), 0);
             WriteFileBytes(dir.File("locked.z"), program->validSource);
             fs::permissions(dir.File("locked.z"), fs::perms::none);
             const std::vector<std::string> outputs = program->Outputs(c.base);
