@@ -35,6 +35,26 @@ std::vector<std::string> ProcedureText(const GeneratorRun& run, const std::strin
     return lines;
 }
 
+// The generator run twice on equal projects made by Build: without and with
+// structuring (it marks the tree, so each run needs its own).
+struct BothRuns {
+    GeneratorRun plain;
+    GeneratorRun structured;
+};
+template <typename Build>
+BothRuns RunBothWays(const Build& build) {
+    const auto plain = build();
+    const auto structured = build();
+    return {RunGenerator(plain.get()), RunGenerator(structured.get(), true)};
+}
+BothRuns RunBothWays(const std::vector<ListElement>& elements) {
+    return RunBothWays([&elements] {
+        auto project = NewProject();
+        AddElementList(*project, "Main", elements);
+        return project;
+    });
+}
+
 TEST_F(StructuredTest, CountingLoopBecomesRepeatWithoutLabel) {
     const auto project = CountingDemoProject();
     const GeneratorRun run = RunGenerator(project.get(), true);
@@ -192,12 +212,7 @@ TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
                                                {"p2", "Process", "A", {"c1", "x"}},
                                                {"c1", "Condition", "X", {"p2"}},
                                                {"x", "Exit", "", {}}};
-    auto plain = NewProject();
-    AddElementList(*plain, "Main", elements);
-    auto shaped = NewProject();
-    AddElementList(*shaped, "Main", elements);
-    const GeneratorRun plainRun = RunGenerator(plain.get());
-    const GeneratorRun shapedRun = RunGenerator(shaped.get(), true);
+    const auto [plainRun, shapedRun] = RunBothWays(elements);
     EXPECT_EQ(shapedRun.lines, plainRun.lines);
     EXPECT_EQ(shapedRun.console,
               "Warning: procedure Main is written with labels and jumps: the text of block (tag = p1, name = \"p1\") "
@@ -216,10 +231,7 @@ TEST_F(StructuredTest, JumpWithoutLabelKeepsLabelsAndJumps) {
         for (const char* tag : {"2", "3", "4"}) AddConnector(list, std::string("w") + tag, tag);
         return project;
     };
-    const auto plain = build();
-    const auto shaped = build();
-    const GeneratorRun plainRun = RunGenerator(plain.get());
-    const GeneratorRun shapedRun = RunGenerator(shaped.get(), true);
+    const auto [plainRun, shapedRun] = RunBothWays(build);
     EXPECT_EQ(shapedRun.lines, plainRun.lines);
     EXPECT_EQ(shapedRun.console, plainRun.console +
                                      "Warning: procedure Main is written with labels and jumps: a jump goes to no label\r\n");
@@ -232,12 +244,7 @@ TEST_F(StructuredTest, FatalLeavesTheFileAsWithoutStructuring) {
                                                {"p2", "Process", "B", {"c1", "p1", "x"}},
                                                {"c1", "Condition", "X", {"p1"}},
                                                {"x", "Exit", "", {}}};
-    auto plain = NewProject();
-    AddElementList(*plain, "Main", elements);
-    auto shaped = NewProject();
-    AddElementList(*shaped, "Main", elements);
-    const GeneratorRun plainRun = RunGenerator(plain.get());
-    const GeneratorRun shapedRun = RunGenerator(shaped.get(), true);
+    const auto [plainRun, shapedRun] = RunBothWays(elements);
     EXPECT_EQ(shapedRun.exitCode, 255);
     EXPECT_EQ(shapedRun.fatal, plainRun.fatal);
     EXPECT_EQ(shapedRun.lines, plainRun.lines);
