@@ -20,8 +20,7 @@ ListIndex::ListIndex(const TDataObject& list) : caseSensitive_(list.caseSensitiv
     connectors_.reserve(children);
     for (int i = 0; i < list.ChildCount(); ++i) {
         TDataObject* const child = list.Child(i);
-        const TAttribute* tag = child->Attributes().FindFirst(kTagAttribute);
-        std::string key = Key(tag != nullptr ? tag->ValueView() : std::string_view());
+        std::string key = Key(child->AttributeView(kTagAttribute));
         // try_emplace keeps the entry already there: the first child of a tag
         // wins.
         if (IsConnector(*child)) connectors_.try_emplace(key, child);

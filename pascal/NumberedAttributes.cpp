@@ -31,9 +31,8 @@ bool ByNumber(const std::pair<int, int>& a, const std::pair<int, int>& b) { retu
 
 NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_view base)
     : object_(&object) {
-    const TAttributeList& attributes = object.Attributes();
-    for (int i = 0; i < attributes.Count(); ++i) {
-        const std::string_view name = attributes.ItemAt(i).NameView();
+    for (int i = 0; i < object.AttributeCount(); ++i) {
+        const std::string_view name = object.AttributeNameView(i);
         if (name.size() <= base.size() || !EqualFolded(name.substr(0, base.size()), base)) continue;
         const int number = NumberOf(name.substr(base.size()));
         if (number >= 0) firstIndex_.emplace_back(number, i);
@@ -51,7 +50,7 @@ NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_vi
 std::string NumberedAttributes::Value(int number) const {
     const auto found = std::lower_bound(firstIndex_.begin(), firstIndex_.end(), std::pair(number, 0), ByNumber);
     if (found == firstIndex_.end() || found->first != number) return {};
-    return object_->Attributes().ItemAt(found->second).GetValue();
+    return object_->AttributeValue(found->second);
 }
 
 }  // namespace vormel

@@ -32,10 +32,9 @@ int TAttributeList::Add(std::string_view name, std::string_view value) {
     return Emplace(name, value);
 }
 
-void TAttributeList::AddAll(std::vector<TAttribute>& attributes) {
+void TAttributeList::AddAll(std::span<const AttributeText> attributes) {
     Items().reserve(Items().size() + attributes.size() + kLaterRoom);
-    for (TAttribute& attribute : attributes) Emplace(std::move(attribute));
-    attributes.clear();
+    for (const AttributeText& attribute : attributes) Emplace(attribute.name, attribute.value);
 }
 
 int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) const {

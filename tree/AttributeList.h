@@ -4,7 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include <span>
+
 #include "tree/Attribute.h"
+#include "tree/AttributeBatch.h"
 #include "tree/KeyedCollection.h"
 
 namespace vormel {
@@ -33,9 +36,8 @@ public:
     static constexpr std::size_t kLaterRoom = 2;
 
     // Appends every pair of Attributes in their order, with room for them
-    // and kLaterRoom more, and leaves Attributes empty. Beyond the limit as
-    // Add.
-    void AddAll(std::vector<TAttribute>& attributes);
+    // and kLaterRoom more. Beyond the limit as Add.
+    void AddAll(std::span<const AttributeText> attributes);
 
     int Compare(const TAttribute& key1, const TAttribute& key2) const override;
 

@@ -26,9 +26,9 @@ TDataObject::~TDataObject() {
     }
 }
 
-std::string TDataObject::GetAttribute(std::string_view name) const {
+std::string_view TDataObject::AttributeView(std::string_view name) const {
     const TAttribute* found = attributes_.FindFirst(name);
-    return found != nullptr ? found->GetValue() : std::string();
+    return found != nullptr ? found->ValueView() : std::string_view();
 }
 
 int TDataObject::AddChild(std::unique_ptr<TDataObject> child) {
@@ -45,9 +45,7 @@ TDataObject* TDataObject::FindChild(std::string_view type, std::string_view name
         TDataObject* const child = Child(i);
         if (!type.empty() && !same(child->TypeView(), type)) continue;
         if (!name.empty()) {
-            const TAttribute* attribute = child->Attributes().FindFirst(name);
-            const std::string_view actual = attribute ? attribute->ValueView() : std::string_view();
-            if (!same(actual, value)) continue;
+            if (!same(child->AttributeView(name), value)) continue;
         }
         return child;
     }

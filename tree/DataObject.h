@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,14 +33,20 @@ public:
     // Appends the attribute even when one of that name exists.
     void AddAttribute(std::string_view name, std::string_view value) { attributes_.Add(name, value); }
     // AddAttribute for each pair in order, in one step that leaves little
-    // unused room; the pairs are moved out, leaving Attributes empty.
-    void AddAttributes(std::vector<TAttribute>& attributes) { attributes_.AddAll(attributes); }
+    // unused room.
+    void AddAttributes(std::span<const AttributeText> attributes) { attributes_.AddAll(attributes); }
     int AttributeCount() const { return attributes_.Count(); }
     std::string AttributeName(int index) const { return attributes_.GetName(index); }
     std::string AttributeValue(int index) const { return attributes_.GetValue(index); }
+    // The same without a copy; the views stay valid until the object goes.
+    // An index outside 0..AttributeCount-1 is run-time error 213.
+    std::string_view AttributeNameView(int index) const { return attributes_.ItemAt(index).NameView(); }
+    std::string_view AttributeValueView(int index) const { return attributes_.ItemAt(index).ValueView(); }
     // Value of the first attribute named Name (ASCII case ignored), or the
     // empty string when there is none.
-    std::string GetAttribute(std::string_view name) const;
+    std::string GetAttribute(std::string_view name) const { return std::string(AttributeView(name)); }
+    // GetAttribute without a copy, valid until the object goes.
+    std::string_view AttributeView(std::string_view name) const;
     const TAttributeList& Attributes() const { return attributes_; }
 
     // Takes ownership of Child and appends it; the result is ChildCount after

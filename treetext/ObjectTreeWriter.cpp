@@ -110,10 +110,8 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     WriteTypeLine(object.TypeView(), depth);
     if (object.AttributeCount() == 0) return;
     WriteAttributesOpening(depth);
-    const TAttributeList& attributes = object.Attributes();
-    for (int i = 0; i < attributes.Count(); ++i) {
-        const TAttribute& attribute = attributes.ItemAt(i);
-        WriteAttributeLine(attribute.NameView(), attribute.ValueView(), depth);
+    for (int i = 0; i < object.AttributeCount(); ++i) {
+        WriteAttributeLine(object.AttributeNameView(i), object.AttributeValueView(i), depth);
     }
     WriteAttributesClosing(depth);
 }

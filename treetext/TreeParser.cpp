@@ -82,7 +82,8 @@ void TTreeParser::ParseAttributes() {
     Require('(', ParseMessage::OpenParenExpected);
     while (ParseAttribute()) {
     }
-    Current().AddAttributes(pendingAttributes_);
+    Current().AddAttributes(pendingAttributes_.Pairs());
+    pendingAttributes_.Clear();
     Require(')', ParseMessage::CloseParenExpected);
 }
 
@@ -96,10 +97,10 @@ bool TTreeParser::ParseAttribute() {
     RequireString();
     // A list beyond its limit fails at the attribute that AddAttribute
     // would have failed at.
-    if (Current().AttributeCount() + pendingAttributes_.size() >= kMaxCollectionSize) {
+    if (Current().AttributeCount() + pendingAttributes_.Count() >= kMaxCollectionSize) {
         throw RunTimeError(RunTimeError::kCollectionOverflow);
     }
-    pendingAttributes_.emplace_back(name.View(), token_.text.View());
+    pendingAttributes_.Add(name.View(), token_.text.View());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/InputBytes.h"
+#include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 #include "treetext/ParseMessages.h"
 #include "treetext/Scanner.h"
@@ -78,7 +79,7 @@ private:
     TToken token_;
     // The pairs of the attributes clause being read: the object takes them
     // all at once, with room for exactly them.
-    std::vector<TAttribute> pendingAttributes_;
+    AttributeBatch pendingAttributes_;
     std::uint32_t lineCount_ = 0;
 };
 

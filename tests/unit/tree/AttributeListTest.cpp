@@ -87,18 +87,15 @@ TEST(TAttributeList, EndsWithRunTimeErrorsOutsideItsLimits) {
 TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
     TAttributeList list;
     list.Add("First", "1");
-    std::vector<TAttribute> more;
-    more.emplace_back("Second", "2");
-    more.emplace_back("first", "3");
+    const std::vector<AttributeText> more = {{"Second", "2"}, {"first", "3"}};
     list.AddAll(more);
-    EXPECT_TRUE(more.empty());
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.GetName(1) + list.GetValue(1) + list.GetName(2) + list.GetValue(2), "Second2first3");
     std::string value;
     ASSERT_TRUE(list.Lookup("FIRST", value));
     EXPECT_EQ(value, "1");
 
-    std::vector<TAttribute> tooMany(kMaxCollectionSize - 2, TAttribute("A", ""));
+    const std::vector<AttributeText> tooMany(kMaxCollectionSize - 2, AttributeText{"A", ""});
     try {
         list.AddAll(tooMany);
         ADD_FAILURE() << "no run-time error";
@@ -106,4 +103,21 @@ TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
         EXPECT_EQ(error.Code(), 214);
     }
     EXPECT_EQ(list.Count(), kMaxCollectionSize);
+}
+
+TEST(AttributeBatch, KeepsEveryPairWhileItsBufferGrows) {
+    AttributeBatch batch;
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        batch.Add("Name" + std::to_string(i), std::string(static_cast<std::size_t>(i % 40), 'v'));
+        expected += "Name" + std::to_string(i) + "=" + std::to_string(i % 40) + ";";
+    }
+    std::string actual;
+    for (const AttributeText& pair : batch.Pairs()) {
+        actual += std::string(pair.name) + "=" + std::to_string(pair.value.size()) + ";";
+    }
+    EXPECT_EQ(actual, expected);
+    batch.Clear();
+    EXPECT_EQ(batch.Count(), 0u);
+    EXPECT_TRUE(batch.Pairs().empty());
 }
