@@ -1,5 +1,7 @@
 #include "common/BufferedFileWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -41,6 +43,56 @@ void BufferedFileWriter::Flush() {
     }
     used_ = 0;
     room_ = capacity_;
+}
+
+void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end) {
+    if (status_ != 0 || begin >= end) return;
+    if (input.FileDescriptor() < 0) {
+        const std::string_view memory = input.Memory();
+        Write(memory.substr(begin, end - begin));
+        return;
+    }
+    if (file_ == nullptr) {
+        CopyThroughBuffer(input.FileDescriptor(), begin, end);
+        return;
+    }
+    Flush();
+    if (status_ != 0) return;
+    auto from = static_cast<off_t>(begin);
+    while (static_cast<std::uint64_t>(from) < end) {
+        const std::uint64_t rest = end - static_cast<std::uint64_t>(from);
+        const ssize_t copied = ::copy_file_range(input.FileDescriptor(), &from, ::fileno(file_), nullptr, rest, 0);
+        if (copied > 0) continue;
+        if (copied < 0 && errno == EINTR) continue;
+        // Where the system cannot copy between these files, the bytes take
+        // the way through memory.
+        if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            CopyThroughBuffer(input.FileDescriptor(), static_cast<std::uint64_t>(from), end);
+            return;
+        }
+        if (copied == 0) errno = EIO;
+        Stop(kWriteError);
+        return;
+    }
+}
+
+void BufferedFileWriter::CopyThroughBuffer(int descriptor, std::uint64_t begin, std::uint64_t end) {
+    while (status_ == 0 && begin < end) {
+        if (room_ == 0) Flush();
+        if (status_ != 0) return;
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(end - begin, room_));
+        const ssize_t got = ::pread(descriptor, buffer_.get() + used_, piece, static_cast<off_t>(begin));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            Stop(kWriteError);
+            return;
+        }
+        const auto taken = static_cast<std::size_t>(got);
+        used_ += taken;
+        room_ -= taken;
+        begin += taken;
+    }
 }
 
 void BufferedFileWriter::Stop(int status) {

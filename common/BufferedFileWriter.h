@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/ByteCopy.h"
+#include "common/InputStream.h"
 
 namespace vormel {
 
@@ -35,6 +37,11 @@ public:
         WriteThrough(bytes);
     }
 
+    // Writes the bytes of Input from offset Begin up to End: for a file to a
+    // file by the system's copy, without passing them through memory. A copy
+    // that falls short (the input shrank) is a failure with EIO.
+    void CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end);
+
     // Writes out the buffer and releases the file; later writes are skipped.
     void Close();
     int Status() const { return status_; }
@@ -44,6 +51,8 @@ public:
 private:
     void WriteThrough(std::string_view bytes);
     void Flush();
+    // CopyFrom by reading pieces of the input file into the buffer.
+    void CopyThroughBuffer(int descriptor, std::uint64_t begin, std::uint64_t end);
     // Takes the error number from errno, which the failed call has just set.
     void Stop(int status);
 

@@ -45,6 +45,11 @@ public:
         status_ = stream_.Status();
     }
     void WriteEmptyLine() { WriteLine({}); }
+    // The bytes of Input from offset Begin up to End, as they stand.
+    void WriteCopy(const InputStream& input, std::uint64_t begin, std::uint64_t end) {
+        stream_.CopyFrom(input, begin, end);
+        status_ = stream_.Status();
+    }
 
     // Ends the run with FatalError(kWriteFailureExitCode) once the file could
     // not be created or a write failed.

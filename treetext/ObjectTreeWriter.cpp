@@ -80,6 +80,30 @@ void TObjectTreeWriter::WriteTree(const TDataObject* root) {
     WriteEmptyLine();
 }
 
+void TObjectTreeWriter::CopyTree(const InputStream& input, std::uint64_t bodyBegin, std::uint64_t bodyEnd) {
+    WriteEmptyLine();
+    WriteCopy(input, bodyBegin, bodyEnd);
+    WriteEmptyLine();
+}
+
+const TreeTextFrame& TObjectTreeWriter::Frame() {
+    static const TreeTextFrame frame = [] {
+        // The frame is what surrounds the one line of a tree with a type
+        // alone.
+        constexpr std::string_view kMark = "type = \"Mark\"\r\n";
+        std::string text;
+        {
+            TDataObject root;
+            root.SetType("Mark");
+            TObjectTreeWriter writer(&text);
+            writer.WriteTree(&root);
+        }
+        const std::size_t at = text.find(kMark);
+        return TreeTextFrame{text.substr(0, at), text.substr(at + kMark.size())};
+    }();
+    return frame;
+}
+
 void TObjectTreeWriter::WriteObject(const TDataObject& root) {
     // Depth-first with an explicit stack, so that any depth can be written.
     struct Level {

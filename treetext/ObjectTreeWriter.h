@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/CodeGenerator.h"
+#include "common/InputStream.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
+
+// The text that TObjectTreeWriter puts before and after the root's body:
+// every file it writes is Before, the body, After.
+struct TreeTextFrame {
+    std::string before;
+    std::string after;
+};
 
 // Writes an object tree as object tree text: the root's body framed by empty
 // lines, between the header and the trailer of a line-comment file.
@@ -19,6 +28,11 @@ public:
 
     // Writes the whole tree (a null root as a comment). Called once.
     void WriteTree(const TDataObject* root);
+    // WriteTree for a tree whose body is already written in this form:
+    // the bytes of Input from BodyBegin up to BodyEnd.
+    void CopyTree(const InputStream& input, std::uint64_t bodyBegin, std::uint64_t bodyEnd);
+
+    static const TreeTextFrame& Frame();
 
     // The pieces of the text, for a caller that writes a tree as it learns
     // of it. Depth counts from 0 at the root; a body at Depth is framed by

@@ -119,7 +119,10 @@ constexpr std::int64_t kMaxDecimal = 2147483647;
 }  // namespace
 
 TScanner::TScanner(std::string fileName, std::string_view bytes, int inputStatus)
-    : reader_(bytes, inputStatus), status_(reader_.Status()), fileName_(std::move(fileName)) {}
+    : TScanner(std::move(fileName), InputStream(bytes, inputStatus)) {}
+
+TScanner::TScanner(std::string fileName, InputStream input)
+    : reader_(std::move(input)), status_(reader_.Status()), fileName_(std::move(fileName)) {}
 
 void TScanner::SetPosition(TToken& token, TPosition position) {
     token.line = position.line;

@@ -45,6 +45,8 @@ public:
     // the parser's messages. A non-zero InputStatus (the file could not be
     // read) becomes Status, and every reader answers False.
     TScanner(std::string fileName, std::string_view bytes, int inputStatus = 0);
+    // Scans Input, whose status becomes Status.
+    TScanner(std::string fileName, InputStream input);
     TScanner(const TScanner&) = delete;
     TScanner& operator=(const TScanner&) = delete;
 
@@ -54,6 +56,9 @@ public:
     ParseMessage ErrorCode() const { return errorCode_; }
     const std::string& FileName() const { return fileName_; }
     const TTextReader& Reader() const { return reader_; }
+    // The input, for a reader that looks at it before the scanner reads.
+    InputStream& Input() { return reader_.Input(); }
+    const InputStream& Input() const { return reader_.Input(); }
 
     // The punctuation character of a 1-based index, or code 0 outside them.
     static constexpr char PunctuationChar(std::int32_t index) {

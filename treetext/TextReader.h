@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "common/ByteReader.h"
+#include "common/InputStream.h"
 
 namespace vormel {
 
@@ -60,8 +61,8 @@ inline const char* SkipSpaces(const char* next, const char* end) {
 }
 
 // The character source of the object tree text reader: takes the bytes of
-// the whole input from memory one by one, counts lines and columns, and
-// takes back up to 32 characters.
+// the input one by one, counts lines and columns, and takes back up to 32
+// characters.
 //
 // CR LF, LF CR, a lone CR and a lone LF each end one line. The column counts
 // every character taken from the input, line ends included: the first
@@ -79,6 +80,13 @@ public:
     // Reads Bytes, which must outlive the reader. A non-zero Status (the
     // input could not be had) makes the reader deliver code 0 at once.
     explicit TTextReader(std::string_view bytes, int status = 0) : input_(bytes, status) {}
+    // Reads Input from where it stands.
+    explicit TTextReader(InputStream input) : input_(std::move(input)) {}
+
+    // The input itself, for a reader that looks at it before this one
+    // takes anything.
+    InputStream& Input() { return input_; }
+    const InputStream& Input() const { return input_; }
 
     // 0 while all is well; non-zero from the end of the input on, or after
     // a push-back overflow, or from the start when the input was missing.
@@ -189,7 +197,7 @@ private:
         unpairedLineEnd_ = c;
     }
 
-    ByteReader input_;
+    InputStream input_;
     int pushCount_ = 0;
     char pushBuf_[kPushBackLimit] = {};
     // The CR or LF that ended the latest line on its own; code 0 at the

@@ -4,6 +4,7 @@
 
 #include "common/FatalError.h"
 #include "common/RunTimeError.h"
+#include "treetext/CanonicalTreeReader.h"
 
 // The grammar of object tree text. Names in capitals are keywords (ASCII
 // letter case ignored), quoted items punctuation, STRING a double-quoted
@@ -37,7 +38,8 @@ constexpr std::string_view kDoubleQuotes = "\"\"";
 
 }  // namespace
 
-TTreeParser::TTreeParser(const std::string& fileName) : TTreeParser(fileName, ReadInputFile(fileName)) {}
+TTreeParser::TTreeParser(const std::string& fileName)
+    : scanner_(fileName, InputStream::OpenFile(fileName)), root_(std::make_unique<TDataObject>()) {}
 
 TTreeParser::TTreeParser(std::string fileName, InputBytes source)
     : source_(std::move(source)),
@@ -47,6 +49,7 @@ TTreeParser::TTreeParser(std::string fileName, InputBytes source)
 /* file -> body EOF ; body -> [typeclause] [attrclause] {objclause} */
 void TTreeParser::Parse() {
     if (scanner_.Status() != 0) Fatal(ParseMessage::FileNotFound);
+    if (ReadCanonicalText()) return;
     ParseBodyHead();
     for (;;) {
         if (ParseObjectStart()) {
@@ -58,7 +61,31 @@ void TTreeParser::Parse() {
         }
     }
     if (!AtEnd()) Fatal(ParseMessage::EndOfFileExpected);
+    if (scanner_.Input().ReadFailed()) Fatal(ParseMessage::FileNotFound);
     lineCount_ = scanner_.Reader().Line();
+}
+
+bool TTreeParser::ReadCanonicalText() {
+    CanonicalTreeReader canonical(scanner_.Input(), *root_);
+    // A read that failed on the way is left to the scanner to report.
+    if (canonical.Read() && !scanner_.Input().ReadFailed()) {
+        canonical_ = true;
+        bodyBegin_ = canonical.BodyBegin();
+        bodyEnd_ = canonical.BodyEnd();
+        lineCount_ = canonical.LineCount();
+        return true;
+    }
+    root_ = std::make_unique<TDataObject>();
+    scanner_.Input().Rewind();
+    return false;
+}
+
+void TTreeParser::WriteTreeTo(TObjectTreeWriter& writer) const {
+    if (canonical_) {
+        writer.CopyTree(scanner_.Input(), bodyBegin_, bodyEnd_);
+    } else {
+        writer.WriteTree(root_.get());
+    }
 }
 
 /* [typeclause] [attrclause], the head of a body */
@@ -145,9 +172,14 @@ void TTreeParser::RequireString() {
 }
 
 void TTreeParser::Fatal(ParseMessage message) const {
-    throw FatalError(kFatalExitCode, scanner_.FileName() + "(" + std::to_string(token_.line) + "," +
-                                         std::to_string(token_.column) + "): Fatal: " +
-                                         std::string(ParseMessageText(message)));
+    // A file whose reading failed on the way is reported as one that
+    // cannot be read at all, whatever its partial text looked like.
+    const bool unreadable = scanner_.Input().ReadFailed();
+    const std::uint32_t line = unreadable ? 0 : token_.line;
+    const std::uint32_t column = unreadable ? 0 : token_.column;
+    throw FatalError(kFatalExitCode, scanner_.FileName() + "(" + std::to_string(line) + "," + std::to_string(column) +
+                                         "): Fatal: " +
+                                         std::string(ParseMessageText(unreadable ? ParseMessage::FileNotFound : message)));
 }
 
 }  // namespace vormel

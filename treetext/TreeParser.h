@@ -8,6 +8,7 @@
 #include "common/InputBytes.h"
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
+#include "treetext/ObjectTreeWriter.h"
 #include "treetext/ParseMessages.h"
 #include "treetext/Scanner.h"
 #include "treetext/Token.h"
@@ -22,11 +23,17 @@ namespace vormel {
 // Object clauses may nest to any depth: the objects whose bodies are being
 // read wait on an explicit stack, and each is attached to its parent only
 // once its whole body has been read.
+//
+// A file read from its name is read a window at a time. Text that stands
+// exactly as TObjectTreeWriter writes it is read by CanonicalTreeReader in
+// one quick pass, and written again as a copy; any other text is read by
+// the scanner from the start.
 class TTreeParser {
 public:
     static constexpr int kFatalExitCode = 254;
 
-    // Reads the whole file; one that cannot be read is reported by Parse.
+    // Reads the file a window at a time; one that cannot be read is
+    // reported by Parse.
     explicit TTreeParser(const std::string& fileName);
     // Parses Source; FileName names it in fatal lines.
     TTreeParser(std::string fileName, InputBytes source);
@@ -42,7 +49,14 @@ public:
     // 0 before.
     std::uint32_t LineCount() const { return lineCount_; }
 
+    // Writes the tree that Parse has read: a copy of the source's body
+    // when the source stands as Writer writes it, else from the tree.
+    void WriteTreeTo(TObjectTreeWriter& writer) const;
+
 private:
+    // The quick pass over text in the writer's form; False (with the
+    // source back at its start and an empty root) for any other text.
+    bool ReadCanonicalText();
     // The object whose body is being read.
     TDataObject& Current() const { return open_.empty() ? *root_ : *open_.back(); }
 
@@ -81,6 +95,10 @@ private:
     // all at once, with room for exactly them.
     AttributeBatch pendingAttributes_;
     std::uint32_t lineCount_ = 0;
+    // Where the root's body lies in a source in the writer's form.
+    bool canonical_ = false;
+    std::uint64_t bodyBegin_ = 0;
+    std::uint64_t bodyEnd_ = 0;
 };
 
 }  // namespace vormel

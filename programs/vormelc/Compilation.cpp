@@ -94,7 +94,7 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
         WriteConsoleLine(out, "");
         WriteConsoleLine(out, "Starting code generation...");
     }
-    treeWriter.WriteTree(parser.Root());
+    parser.WriteTreeTo(treeWriter);
     if (!options.svg) {
         generator.Generate(parser.Root(), out);
     } else {

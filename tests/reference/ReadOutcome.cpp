@@ -35,7 +35,15 @@ ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes) 
         outcome.runTimeError = error.Code();
         return outcome;
     }
-    return ReadOutcome::OfTree(*parser.Root(), parser.LineCount());
+    outcome = ReadOutcome::OfTree(*parser.Root(), parser.LineCount());
+    // What vormelc writes: the parser may copy its source instead of
+    // writing the tree.
+    outcome.written.clear();
+    {
+        TObjectTreeWriter writer(&outcome.written);
+        parser.WriteTreeTo(writer);
+    }
+    return outcome;
 }
 
 std::string TreeFingerprint(const TDataObject& root) {

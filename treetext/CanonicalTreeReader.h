@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/InputStream.h"
+#include "tree/AttributeBatch.h"
+#include "tree/DataObject.h"
+
+namespace vormel {
+
+// Reads object tree text that stands exactly as TObjectTreeWriter writes it:
+// its frame, CR LF line ends, the writer's indentation and spacing, every
+// value as the writer quotes it. Most files come from that writer, and such a
+// file is read here line by line without tokens, in one pass.
+//
+// The answer is True only when the whole input is in that form; its tree
+// then is exactly the one the general reader builds, and the writer would
+// write the input again byte for byte. Anything else (another spelling, a
+// comment, an error, a text the tree would cut, a list beyond its limit, an
+// escaped line end that counts as a line) gives False at once, and the
+// general reader must read the input from its start.
+class CanonicalTreeReader {
+public:
+    // Builds the tree under Root, which must be empty.
+    CanonicalTreeReader(InputStream& input, TDataObject& root);
+
+    bool Read();
+
+    // Once Read has answered True: 1 plus the number of line ends, and where
+    // the root's body lies in the input.
+    std::uint32_t LineCount() const { return lineCount_; }
+    std::uint64_t BodyBegin() const { return bodyBegin_; }
+    std::uint64_t BodyEnd() const { return bodyEnd_; }
+
+private:
+    // The bytes at hand, with room for the longest line the writer makes
+    // unless the input ends sooner.
+    void HaveLine();
+    // The offset in the input of the next byte.
+    std::uint64_t Here() const;
+    // True when no byte follows the ones taken.
+    bool AtInputEnd();
+    bool TakeText(std::string_view text);
+    bool TakeLineEnd();
+    bool TakeIndentedText(int depth, std::string_view text);
+
+    bool ReadBodyHead(TDataObject& object, int depth);
+    bool ReadTypeLine(TDataObject& object, int depth);
+    bool ReadAttributes(TDataObject& object, int depth);
+    bool ReadAttributeLine(int depth);
+    bool ReadName(std::string_view& name);
+    // A quoted value into Value (a view of the input or of decoded_).
+    bool ReadQuoted(std::string_view& value);
+    bool ReadFrameText(std::string_view text);
+
+    // The body of the root and of all objects below it, with the objects
+    // being read on a stack.
+    bool ReadObjects();
+    bool StartsChild(int depth);
+    bool EndsObject(int depth);
+
+    InputStream& input_;
+    TDataObject& root_;
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
+    std::vector<std::unique_ptr<TDataObject>> open_;
+    AttributeBatch attributes_;
+    std::string decoded_;
+    std::uint32_t lineEnds_ = 0;
+    std::uint32_t lineCount_ = 0;
+    std::uint64_t bodyBegin_ = 0;
+    std::uint64_t bodyEnd_ = 0;
+};
+
+}  // namespace vormel
