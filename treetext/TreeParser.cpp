@@ -38,8 +38,8 @@ constexpr std::string_view kDoubleQuotes = "\"\"";
 
 }  // namespace
 
-TTreeParser::TTreeParser(const std::string& fileName)
-    : scanner_(fileName, InputStream::OpenFile(fileName)), root_(std::make_unique<TDataObject>()) {}
+TTreeParser::TTreeParser(const std::string& fileName, std::size_t windowSize)
+    : scanner_(fileName, InputStream::OpenFile(fileName, windowSize)), root_(std::make_unique<TDataObject>()) {}
 
 TTreeParser::TTreeParser(std::string fileName, InputBytes source)
     : source_(std::move(source)),

@@ -32,9 +32,9 @@ class TTreeParser {
 public:
     static constexpr int kFatalExitCode = 254;
 
-    // Reads the file a window at a time; one that cannot be read is
-    // reported by Parse.
-    explicit TTreeParser(const std::string& fileName);
+    // Reads the file a window of WindowSize bytes at a time; one that
+    // cannot be read is reported by Parse.
+    explicit TTreeParser(const std::string& fileName, std::size_t windowSize = InputStream::kWindowSize);
     // Parses Source; FileName names it in fatal lines.
     TTreeParser(std::string fileName, InputBytes source);
     TTreeParser(const TTreeParser&) = delete;
@@ -52,6 +52,8 @@ public:
     // Writes the tree that Parse has read: a copy of the source's body
     // when the source stands as Writer writes it, else from the tree.
     void WriteTreeTo(TObjectTreeWriter& writer) const;
+    // Whether Parse found the source in the writer's own form.
+    bool SourceInWriterForm() const { return canonical_; }
 
 private:
     // The quick pass over text in the writer's form; False (with the

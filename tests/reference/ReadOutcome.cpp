@@ -23,9 +23,10 @@ std::ostream& operator<<(std::ostream& out, const ReadOutcome& outcome) {
                << outcome.runTimeError << "; tree " << outcome.tree;
 }
 
-ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes) {
+namespace {
+
+ReadOutcome OutcomeOf(TTreeParser& parser) {
     ReadOutcome outcome;
-    TTreeParser parser(fileName, InputBytes{std::string(bytes)});
     try {
         parser.Parse();
     } catch (const FatalError& error) {
@@ -44,6 +45,18 @@ ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes) 
         parser.WriteTreeTo(writer);
     }
     return outcome;
+}
+
+}  // namespace
+
+ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes) {
+    TTreeParser parser(fileName, InputBytes{std::string(bytes)});
+    return OutcomeOf(parser);
+}
+
+ReadOutcome ReadFileWithParser(const std::string& fileName, std::size_t windowSize) {
+    TTreeParser parser(fileName, windowSize);
+    return OutcomeOf(parser);
 }
 
 std::string TreeFingerprint(const TDataObject& root) {

@@ -29,6 +29,9 @@ std::ostream& operator<<(std::ostream& out, const ReadOutcome& outcome);
 
 // The program's own reader on Bytes, named FileName in fatal lines.
 ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes);
+// The same for the file FileName, read a window of WindowSize bytes at a
+// time.
+ReadOutcome ReadFileWithParser(const std::string& fileName, std::size_t windowSize);
 
 // The tree in a form that tells every difference: lengths before texts.
 std::string TreeFingerprint(const TDataObject& root);

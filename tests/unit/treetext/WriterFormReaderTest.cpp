@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/reference/PlainTreeReader.h"
+#include "tests/reference/RandomTrees.h"
+#include "tests/reference/ReadOutcome.h"
+#include "tests/support/ObjectTreeTextExample.h"
+#include "tests/support/TempDir.h"
+#include "treetext/TreeParser.h"
+
+using namespace vormel;
+
+namespace {
+
+bool ReadInWriterForm(const std::string& text) {
+    TTreeParser parser("FORM.VRL", InputBytes{text});
+    try {
+        parser.Parse();
+    } catch (...) {
+        return false;
+    }
+    return parser.SourceInWriterForm();
+}
+
+std::string Written(const std::function<void(TDataObject&)>& build) {
+    TDataObject root;
+    build(root);
+    return WrittenText(&root);
+}
+
+// A chain of Depth objects below the root, each with a type and an
+// attribute.
+std::string NestedText(int depth) {
+    return Written([depth](TDataObject& root) {
+        TDataObject* object = &root;
+        for (int i = 0; i < depth; ++i) {
+            auto child = std::make_unique<TDataObject>();
+            child->SetType("Level");
+            child->AddAttribute("Depth", std::to_string(i));
+            TDataObject* next = child.get();
+            object->AddChild(std::move(child));
+            object = next;
+        }
+    });
+}
+
+std::string ListText(int attributes, int children) {
+    return Written([=](TDataObject& root) {
+        for (int i = 0; i < attributes; ++i) root.AddAttribute("A", std::to_string(i));
+        for (int i = 0; i < children; ++i) root.AddChild(std::make_unique<TDataObject>());
+    });
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// What the writer writes is read in one pass and copied, and gives exactly
+// what the general reader gives.
+TEST(WriterFormReader, ReadsWhatTheWriterWrites) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"an empty tree", Written([](TDataObject&) {})},
+        {"a type alone", Written([](TDataObject& root) { root.SetType("Project"); })},
+        {"escapes of quote, backslash and controls but line ends",
+         Written([](TDataObject& root) { root.AddAttribute("Text", std::string("a\"b\\c\td\x01\0e", 11)); })},
+        {"bytes of 126 and above", Written([](TDataObject& root) { root.AddAttribute("T", "~\x7f\xe0\xff"); })},
+        {"names that are keywords", Written([](TDataObject& root) { root.AddAttribute("object", "type"); })},
+        {"texts of 255 bytes", Written([](TDataObject& root) { root.AddAttribute(std::string(255, 'n'), std::string(255, '"')); })},
+        {"indentation beyond its 255 blanks", NestedText(200)},
+        {"the limits reached", ListText(16380, 16380)},
+        {"the example", kObjectTreeTextExample},
+    };
+    for (const auto& [what, text] : cases) {
+        EXPECT_TRUE(ReadInWriterForm(text)) << what;
+        const ReadOutcome read = ReadWithParser("FORM.VRL", text);
+        EXPECT_EQ(read, ReadPlainly("FORM.VRL", text)) << what;
+        EXPECT_EQ(read.written, text) << what;
+    }
+}
+
+// Every other text takes the general way, with the general outcome: the
+// same tree, line count, fatal line and run-time error as the reference.
+TEST(WriterFormReader, LeavesEveryOtherTextToTheGeneralReader) {
+    const std::string text = Written([](TDataObject& root) {
+        root.SetType("Project");
+        root.AddAttribute("Name", "x");
+        auto child = std::make_unique<TDataObject>();
+        child->SetType("Page");
+        child->AddAttribute("Name", "p");
+        root.AddChild(std::move(child));
+    });
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"LF line ends", Replaced(text, "\r\n  type", "\n  type")},
+        {"a blank more", Replaced(text, "Name = \"p\"", "Name  = \"p\"")},
+        {"a keyword in capitals", Replaced(text, "object = (", "OBJECT = (")},
+        {"a comment", Replaced(text, "object = (", "object = ( // here")},
+        {"an empty type", Replaced(text, "type = \"Page\"", "type = \"\"")},
+        {"an empty attributes clause", Replaced(text, "    Name = \"p\"\r\n", "")},
+        {"an escaped line end", Replaced(text, "\"p\"", "\"p\\\r\"")},
+        {"an escape the writer does not make", Replaced(text, "\"p\"", "\"\\n\"")},
+        {"a control character as it stands", Replaced(text, "\"p\"", "\"\t\"")},
+        {"a value of 256 bytes", Replaced(text, "\"p\"", "\"" + std::string(256, 'v') + "\"")},
+        {"a name of 256 bytes", Replaced(text, "    Name", "    " + std::string(256, 'N'))},
+        {"no empty line before an object", Replaced(text, ")\r\n\r\nobject", ")\r\nobject")},
+        {"a byte after the end", text + " "},
+        {"no trailer", text.substr(0, text.size() - 5)},
+        {"another header", Replaced(text, "Do not edit", "Do edit")},
+        {"an unclosed object", Replaced(text, "  )\r\n)\r\n", "  )\r\n")},
+        {"16,381 attributes", Replaced(ListText(16380, 0), "  A = \"0\"\r\n", "  A = \"0\"\r\n  A = \"0\"\r\n")},
+        {"16,381 children", Replaced(ListText(0, 16380), "\r\nobject = (\r\n)\r\n", "\r\nobject = (\r\n)\r\n\r\nobject = (\r\n)\r\n")},
+    };
+    for (const auto& [what, edited] : cases) {
+        EXPECT_FALSE(ReadInWriterForm(edited)) << what;
+        EXPECT_EQ(ReadWithParser("FORM.VRL", edited), ReadPlainly("FORM.VRL", edited)) << what;
+    }
+}
+
+// A file is read a window at a time: windows smaller than a token, than a
+// line and than the file give the outcome of the text read from memory,
+// whether it is in the writer's form or not, sound or damaged.
+TEST(WriterFormReader, WindowsOfAnySizeReadAsTheWholeText) {
+    std::mt19937 random(1213);
+    std::vector<std::string> texts = {kObjectTreeTextExample, NestedText(150)};
+    for (int i = 0; i < 12; ++i) {
+        const auto tree = RandomTree(random, 1 + static_cast<int>(random() % 30));
+        const std::string written = WrittenText(tree.get());
+        texts.push_back(written);
+        texts.push_back(RandomSpelling(*tree, random));
+        texts.push_back(RandomlyEdited(written, random));
+    }
+    const TempDir dir;
+    const std::string file = dir.File("WINDOW.VRL");
+    for (const std::string& text : texts) {
+        WriteFileBytes(file, text);
+        ReadOutcome expected = ReadWithParser(file, text);
+        for (const std::size_t window : {1, 2, 3, 7, 64, 4095, 4096, 5000, 1 << 20}) {
+            ASSERT_EQ(ReadFileWithParser(file, window), expected) << "window " << window << ":\n" << text;
+        }
+    }
+}
+
+}  // namespace
