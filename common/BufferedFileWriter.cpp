@@ -95,6 +95,10 @@ void BufferedFileWriter::CopyThroughBuffer(int descriptor, std::uint64_t begin, 
     }
 }
 
+void BufferedFileWriter::MakeRoom() {
+    if ((file_ != nullptr || memory_ != nullptr) && status_ == 0) Flush();
+}
+
 void BufferedFileWriter::Stop(int status) {
     if (status_ == 0) {
         status_ = status;

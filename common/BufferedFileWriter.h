@@ -37,6 +37,21 @@ public:
         WriteThrough(bytes);
     }
 
+    // Room for Count bytes (at most the buffer's size) that the caller
+    // writes in place and then hands over with Commit: a line made in the
+    // buffer itself is not copied. After a failure or Close the room is
+    // scratch space whose bytes go nowhere.
+    char* Reserve(std::size_t count) {
+        if (count > room_) MakeRoom();
+        return buffer_.get() + used_;
+    }
+    // The first Count bytes of the room that Reserve gave are written.
+    void Commit(std::size_t count) {
+        if (count > room_) return;
+        used_ += count;
+        room_ -= count;
+    }
+
     // Writes the bytes of Input from offset Begin up to End: for a file to a
     // file by the system's copy, without passing them through memory. A copy
     // that falls short (the input shrank) is a failure with EIO.
@@ -51,6 +66,8 @@ public:
 private:
     void WriteThrough(std::string_view bytes);
     void Flush();
+    // Flushes the buffer, unless nothing more may be written.
+    void MakeRoom();
     // CopyFrom by reading pieces of the input file into the buffer.
     void CopyThroughBuffer(int descriptor, std::uint64_t begin, std::uint64_t end);
     // Takes the error number from errno, which the failed call has just set.

@@ -45,6 +45,13 @@ public:
         status_ = stream_.Status();
     }
     void WriteEmptyLine() { WriteLine({}); }
+    // Text made in place: room for Count bytes, then the first Used of them
+    // are written (BufferedFileWriter::Reserve).
+    char* ReserveText(std::size_t count) { return stream_.Reserve(count); }
+    void CommitText(std::size_t used) {
+        stream_.Commit(used);
+        status_ = stream_.Status();
+    }
     // The bytes of Input from offset Begin up to End, as they stand.
     void WriteCopy(const InputStream& input, std::uint64_t begin, std::uint64_t end) {
         stream_.CopyFrom(input, begin, end);

@@ -21,15 +21,17 @@ constexpr std::array<bool, 256> kEscaped = [] {
     return escaped;
 }();
 
-// One line of output, gathered in place and written in one piece: most of
-// the text is short lines, and a write per piece would cost more than the
-// bytes. Every text in a tree holds at most 255 bytes, so the longest line
-// is an attribute line at the deepest indentation with every byte of its
-// value escaped.
+// One line of output, made in the output buffer itself: most of the text
+// is short lines, and a write per piece would cost more than the bytes.
+// Every text in a tree holds at most 255 bytes, so the longest line is an
+// attribute line at the deepest indentation with every byte of its value
+// escaped.
 class Line {
 public:
     static constexpr std::size_t kMaxText = PackedString::kMaxLength;
     static constexpr std::size_t kCapacity = kMaxText + 2 + kMaxText + 3 + 2 * kMaxText + 2 + 2;
+
+    explicit Line(TCodeGenerator& out) : out_(out), begin_(out.ReserveText(kCapacity)), end_(begin_) {}
 
     void Add(std::string_view text) {
         std::memcpy(end_, text.data(), text.size());
@@ -45,18 +47,17 @@ public:
         }
         *end_++ = '"';
     }
-    // Ends the line and hands it over; the next line starts empty.
-    std::string_view End() {
+    // Ends the line and writes it.
+    void End() {
         *end_++ = '\r';
         *end_++ = '\n';
-        const std::string_view line(bytes_.data(), static_cast<std::size_t>(end_ - bytes_.data()));
-        end_ = bytes_.data();
-        return line;
+        out_.CommitText(static_cast<std::size_t>(end_ - begin_));
     }
 
 private:
-    std::array<char, kCapacity> bytes_;
-    char* end_ = bytes_.data();
+    TCodeGenerator& out_;
+    char* const begin_;
+    char* end_;
 };
 
 }  // namespace
@@ -142,50 +143,50 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
 
 void TObjectTreeWriter::WriteObjectOpening(int depth) {
     WriteEmptyLine();
-    Line line;
+    Line line(*this);
     line.Add(Indentation(depth - 1));
     line.Add("object = (");
-    WriteText(line.End());
+    line.End();
 }
 
 void TObjectTreeWriter::WriteObjectClosing(int depth) {
-    Line line;
+    Line line(*this);
     line.Add(Indentation(depth - 1));
     line.Add(")");
-    WriteText(line.End());
+    line.End();
 }
 
 void TObjectTreeWriter::WriteTypeLine(std::string_view type, int depth) {
     if (type.empty()) return;
-    Line line;
+    Line line(*this);
     line.Add(Indentation(depth));
     line.Add("type = ");
     line.AddQuoted(type);
-    WriteText(line.End());
+    line.End();
 }
 
 void TObjectTreeWriter::WriteAttributesOpening(int depth) {
-    Line line;
+    Line line(*this);
     line.Add(Indentation(depth));
     line.Add("attributes = (");
-    WriteText(line.End());
+    line.End();
 }
 
 void TObjectTreeWriter::WriteAttributeLine(std::string_view name, std::string_view value, int depth) {
-    Line line;
+    Line line(*this);
     line.Add(Indentation(depth));
     line.Add("  ");
     line.Add(name);
     line.Add(" = ");
     line.AddQuoted(value);
-    WriteText(line.End());
+    line.End();
 }
 
 void TObjectTreeWriter::WriteAttributesClosing(int depth) {
-    Line line;
+    Line line(*this);
     line.Add(Indentation(depth));
     line.Add(")");
-    WriteText(line.End());
+    line.End();
 }
 
 }  // namespace vormel
