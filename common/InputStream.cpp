@@ -79,6 +79,7 @@ bool InputStream::Fill(std::size_t wanted) {
 bool InputStream::ReadMore() {
     char* const buffer = buffer_.get();
     const auto unread = static_cast<std::size_t>(end_ - next_);
+    if (unread == bufferSize_) return false;  // the window is full
     windowOffset_ += static_cast<std::uint64_t>(next_ - window_);
     std::memmove(buffer, next_, unread);
     window_ = next_ = buffer;

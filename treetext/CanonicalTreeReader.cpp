@@ -1,13 +1,13 @@
 #include "treetext/CanonicalTreeReader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 
 #include "common/CodeGenerator.h"
 #include "common/PackedString.h"
 #include "tree/KeyedCollection.h"
+#include "treetext/CharacterTables.h"
 #include "treetext/ObjectTreeWriter.h"
 
 namespace vormel {
@@ -20,22 +20,10 @@ constexpr std::size_t kMaxText = PackedString::kMaxLength;
 // twice: a line and the start of the next are always at hand together.
 constexpr std::size_t kLineRoom = 4096;
 
-constexpr std::array<bool, 256> ByteTable(bool (*member)(std::size_t)) {
-    std::array<bool, 256> table{};
-    for (std::size_t code = 0; code < table.size(); ++code) table[code] = member(code);
-    return table;
-}
-
 // The bytes that a value holds as they stand: the writer puts a backslash
 // before control characters, the double quote and the backslash.
-constexpr std::array<bool, 256> kPlainValueByte =
-    ByteTable([](std::size_t c) { return c >= 32 && c != '"' && c != '\\'; });
-constexpr std::array<bool, 256> kIdentifierStart = ByteTable(
-    [](std::size_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; });
-constexpr std::array<bool, 256> kIdentifierByte =
-    ByteTable([](std::size_t c) { return kIdentifierStart[c] || (c >= '0' && c <= '9'); });
-
-constexpr bool Is(const std::array<bool, 256>& table, char c) { return table[static_cast<unsigned char>(c)]; }
+constexpr CharTable kPlainValueTable =
+    WithChar(WithChar(CharRange(CharTable{}, ' ', '\xFF'), '"', false), '\\', false);
 
 }  // namespace
 
@@ -176,9 +164,9 @@ bool CanonicalTreeReader::ReadAttributeLine(int depth) {
 }
 
 bool CanonicalTreeReader::ReadName(std::string_view& name) {
-    if (next_ == end_ || !Is(kIdentifierStart, *next_)) return false;
+    if (next_ == end_ || !InTable(kIdentStartTable, *next_)) return false;
     const char* const start = next_++;
-    while (next_ != end_ && Is(kIdentifierByte, *next_)) ++next_;
+    while (next_ != end_ && InTable(kIdentTable, *next_)) ++next_;
     name = {start, static_cast<std::size_t>(next_ - start)};
     return name.size() <= kMaxText;
 }
@@ -186,7 +174,7 @@ bool CanonicalTreeReader::ReadName(std::string_view& name) {
 bool CanonicalTreeReader::ReadQuoted(std::string_view& value) {
     if (next_ == end_ || *next_ != '"') return false;
     const char* const start = ++next_;
-    while (next_ != end_ && Is(kPlainValueByte, *next_)) ++next_;
+    while (next_ != end_ && InTable(kPlainValueTable, *next_)) ++next_;
     if (next_ != end_ && *next_ == '"') {
         value = {start, static_cast<std::size_t>(next_++ - start)};
         return value.size() <= kMaxText;
@@ -199,7 +187,7 @@ bool CanonicalTreeReader::ReadQuoted(std::string_view& value) {
             value = decoded_;
             return value.size() <= kMaxText;
         }
-        if (Is(kPlainValueByte, c)) {
+        if (InTable(kPlainValueTable, c)) {
             decoded_ += c;
             continue;
         }
@@ -207,7 +195,7 @@ bool CanonicalTreeReader::ReadQuoted(std::string_view& value) {
         // CR or LF is left to the general reader, which counts it as a line.
         if (c != '\\' || next_ == end_) return false;
         const char escaped = *next_++;
-        if (Is(kPlainValueByte, escaped) || escaped == '\r' || escaped == '\n') return false;
+        if (InTable(kPlainValueTable, escaped) || escaped == '\r' || escaped == '\n') return false;
         decoded_ += escaped;
     }
     return false;

@@ -4,37 +4,20 @@
 #include <utility>
 
 #include "common/TextUtils.h"
+#include "treetext/CharacterTables.h"
 
 namespace vormel {
 
 namespace {
 
-using CharTable = RunChars::Table;
-
-constexpr std::size_t Code(char c) { return static_cast<unsigned char>(c); }
-
-constexpr CharTable CharRange(CharTable table, char first, char last) {
-    for (std::size_t code = Code(first); code <= Code(last); ++code) table[code] = true;
-    return table;
-}
-
-constexpr CharTable WithChar(CharTable table, char c, bool member) {
-    table[Code(c)] = member;
-    return table;
-}
-
-// Codes 0 to 32 and 126 to 255: "~", DEL and every byte above 127 separate
-// tokens like a blank.
-constexpr CharTable kBlankTable = CharRange(CharRange(CharTable{}, '\0', ' '), '~', '\xFF');
 constexpr CharTable kDecimalDigitTable = CharRange(CharTable{}, '0', '9');
-constexpr CharTable kIdentStartTable = WithChar(CharRange(CharRange(CharTable{}, 'A', 'Z'), 'a', 'z'), '_', true);
 constexpr CharTable kAllChars = CharRange(CharTable{}, '\0', '\xFF');
 
 constexpr RunChars kBlankChars(kBlankTable);
 constexpr RunChars kDecimalDigits(kDecimalDigitTable);
 constexpr RunChars kHexDigits(CharRange(CharRange(kDecimalDigitTable, 'A', 'F'), 'a', 'f'));
 constexpr RunChars kIdentStartChars(kIdentStartTable);
-constexpr RunChars kIdentChars(CharRange(kIdentStartTable, '0', '9'));
+constexpr RunChars kIdentChars(kIdentTable);
 // What a comment runs over before its end: anything but a line end, or
 // anything but the star that may close it.
 constexpr RunChars kLineCommentChars(WithChar(WithChar(kAllChars, '\r', false), '\n', false));
@@ -72,7 +55,7 @@ std::int32_t KeywordNumber(std::string_view identifier) {
 constexpr std::array<std::uint8_t, 256> kPunctuationIndex = [] {
     std::array<std::uint8_t, 256> index{};
     for (std::size_t i = 0; i < TScanner::kPunctuationChars.size(); ++i) {
-        index[Code(TScanner::kPunctuationChars[i])] = static_cast<std::uint8_t>(i + 1);
+        index[CharCode(TScanner::kPunctuationChars[i])] = static_cast<std::uint8_t>(i + 1);
     }
     return index;
 }();
@@ -292,9 +275,9 @@ bool TScanner::ReadPunct(TToken& token) {
     TPosition start;
     if (!SkipToToken(start)) return false;
     char c;
-    if (!TakeCharIf([](char next) { return kPunctuationIndex[Code(next)] != 0; }, c)) return false;
+    if (!TakeCharIf([](char next) { return kPunctuationIndex[CharCode(next)] != 0; }, c)) return false;
     token.kind = TokenKind::Punctuation;
-    token.intValue = kPunctuationIndex[Code(c)];
+    token.intValue = kPunctuationIndex[CharCode(c)];
     SetPosition(token, start);
     return true;
 }

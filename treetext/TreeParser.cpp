@@ -5,6 +5,7 @@
 #include "common/FatalError.h"
 #include "common/RunTimeError.h"
 #include "treetext/CanonicalTreeReader.h"
+#include "treetext/QuickTreeReader.h"
 
 // The grammar of object tree text. Names in capitals are keywords (ASCII
 // letter case ignored), quoted items punctuation, STRING a double-quoted
@@ -49,7 +50,7 @@ TTreeParser::TTreeParser(std::string fileName, InputBytes source)
 /* file -> body EOF ; body -> [typeclause] [attrclause] {objclause} */
 void TTreeParser::Parse() {
     if (scanner_.Status() != 0) Fatal(ParseMessage::FileNotFound);
-    if (ReadCanonicalText()) return;
+    if (ReadCanonicalText() || ReadQuickly()) return;
     ParseBodyHead();
     for (;;) {
         if (ParseObjectStart()) {
@@ -69,7 +70,7 @@ bool TTreeParser::ReadCanonicalText() {
     CanonicalTreeReader canonical(scanner_.Input(), *root_);
     // A read that failed on the way is left to the scanner to report.
     if (canonical.Read() && !scanner_.Input().ReadFailed()) {
-        canonical_ = true;
+        way_ = ReadWay::WriterForm;
         bodyBegin_ = canonical.BodyBegin();
         bodyEnd_ = canonical.BodyEnd();
         lineCount_ = canonical.LineCount();
@@ -80,8 +81,21 @@ bool TTreeParser::ReadCanonicalText() {
     return false;
 }
 
+bool TTreeParser::ReadQuickly() {
+    QuickTreeReader quick(scanner_.Input(), *root_);
+    // A read that failed on the way is left to the scanner to report.
+    if (quick.Read() && !scanner_.Input().ReadFailed()) {
+        way_ = ReadWay::Quick;
+        lineCount_ = quick.LineCount();
+        return true;
+    }
+    root_ = std::make_unique<TDataObject>();
+    scanner_.Input().Rewind();
+    return false;
+}
+
 void TTreeParser::WriteTreeTo(TObjectTreeWriter& writer) const {
-    if (canonical_) {
+    if (way_ == ReadWay::WriterForm) {
         writer.CopyTree(scanner_.Input(), bodyBegin_, bodyEnd_);
     } else {
         writer.WriteTree(root_.get());

@@ -26,8 +26,9 @@ namespace vormel {
 //
 // A file read from its name is read a window at a time. Text that stands
 // exactly as TObjectTreeWriter writes it is read by CanonicalTreeReader in
-// one quick pass, and written again as a copy; any other text is read by
-// the scanner from the start.
+// one quick pass, and written again as a copy; any other sound text by
+// QuickTreeReader, and only text that neither reads is read by the scanner
+// from the start: it alone tells where and why a text is wrong.
 class TTreeParser {
 public:
     static constexpr int kFatalExitCode = 254;
@@ -52,13 +53,17 @@ public:
     // Writes the tree that Parse has read: a copy of the source's body
     // when the source stands as Writer writes it, else from the tree.
     void WriteTreeTo(TObjectTreeWriter& writer) const;
-    // Whether Parse found the source in the writer's own form.
-    bool SourceInWriterForm() const { return canonical_; }
+    // Which reader read the tree: Parse tries them in this order.
+    enum class ReadWay : std::uint8_t { WriterForm, Quick, General };
+    ReadWay Way() const { return way_; }
 
 private:
     // The quick pass over text in the writer's form; False (with the
     // source back at its start and an empty root) for any other text.
     bool ReadCanonicalText();
+    // The quick pass over sound text in any common spelling; False (with
+    // the source back at its start and an empty root) for any other text.
+    bool ReadQuickly();
     // The object whose body is being read.
     TDataObject& Current() const { return open_.empty() ? *root_ : *open_.back(); }
 
@@ -97,8 +102,8 @@ private:
     // all at once, with room for exactly them.
     AttributeBatch pendingAttributes_;
     std::uint32_t lineCount_ = 0;
+    ReadWay way_ = ReadWay::General;
     // Where the root's body lies in a source in the writer's form.
-    bool canonical_ = false;
     std::uint64_t bodyBegin_ = 0;
     std::uint64_t bodyEnd_ = 0;
 };

@@ -16,15 +16,19 @@ using namespace vormel;
 
 namespace {
 
-bool ReadInWriterForm(const std::string& text) {
+using ReadWay = TTreeParser::ReadWay;
+
+ReadWay WayOfReading(const std::string& text) {
     TTreeParser parser("FORM.VRL", InputBytes{text});
     try {
         parser.Parse();
     } catch (...) {
-        return false;
+        return ReadWay::General;
     }
-    return parser.SourceInWriterForm();
+    return parser.Way();
 }
+
+bool ReadInWriterForm(const std::string& text) { return WayOfReading(text) == ReadWay::WriterForm; }
 
 std::string Written(const std::function<void(TDataObject&)>& build) {
     TDataObject root;
@@ -118,6 +122,55 @@ TEST(WriterFormReader, LeavesEveryOtherTextToTheGeneralReader) {
     for (const auto& [what, edited] : cases) {
         EXPECT_FALSE(ReadInWriterForm(edited)) << what;
         EXPECT_EQ(ReadWithParser("FORM.VRL", edited), ReadPlainly("FORM.VRL", edited)) << what;
+    }
+}
+
+// Sound text in other spellings is read by the quick reader, with exactly
+// the general outcome: tree and line count.
+TEST(QuickReader, ReadsSoundTextInAnySpelling) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"no blanks, LF line ends", "type=\"P\"\nattributes=(\nA=\"1\"\nB=\"2\")\nobject=(type=\"C\")\n"},
+        {"keywords in any letter case", "TYPE = \"P\" Attributes = ( a = \"1\" ) oBJECT = ( )"},
+        {"comments of every kind", "// a\r\n<- b\ntype/*c*/=/* d\r\n**/\"P\"  // end without a line end"},
+        {"every kind of line end", "\r\n\n\r\r\r\n\n\n\r\n\rtype = \"P\"\r"},
+        {"line ends inside a string", "type = \"a\r\nb\n\rc\rd\"\n"},
+        {"bytes of 126 and above and controls as blanks", "type\x7e=\xff\"P\"\x01\t\0attributes=()"},
+        {"names that are keywords", "attributes = (type = \"1\" object = \"2\" attributes = \"3\")"},
+        {"an empty type and an empty clause", "type = \"\" attributes = ( ) object = ( attributes = ( ) )"},
+        {"texts of 255 bytes", "attributes = (" + std::string(255, 'N') + " = \"" + std::string(255, 'v') + "\")"},
+        {"nothing at all", ""},
+    };
+    for (const auto& [what, text] : cases) {
+        EXPECT_EQ(WayOfReading(text), ReadWay::Quick) << what;
+        EXPECT_EQ(ReadWithParser("QUICK.VRL", text), ReadPlainly("QUICK.VRL", text)) << what;
+    }
+}
+
+// What the quick reader does not know it leaves to the general reader.
+TEST(QuickReader, LeavesEveryOtherTextToTheGeneralReader) {
+    std::string manyAttributes = "attributes = (";
+    for (int i = 0; i < 16381; ++i) manyAttributes += "a=\"\"";
+    std::string manyChildren;
+    for (int i = 0; i < 16381; ++i) manyChildren += "object=()";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"an escape", "type = \"a\\tb\""},
+        {"a doubled quote", "type = \"a\"\"b\""},
+        {"single quotes", "type = 'a'"},
+        {"a number", "type = 12"},
+        {"a comment left open", "type = \"a\" /* open"},
+        {"a slash that starts no comment", "type = \"a\" /"},
+        {"a name of 256 bytes", "attributes = (" + std::string(256, 'N') + " = \"1\")"},
+        {"a value of 256 bytes", "type = \"" + std::string(256, 'v') + "\""},
+        {"an unknown clause", "name = \"a\""},
+        {"clauses out of order", "attributes = () type = \"a\""},
+        {"an object left open", "object = ("},
+        {"a close too many", "object = () )"},
+        {"16,381 attributes", manyAttributes + ")"},
+        {"16,381 children", manyChildren},
+    };
+    for (const auto& [what, text] : cases) {
+        EXPECT_EQ(WayOfReading(text), ReadWay::General) << what;
+        EXPECT_EQ(ReadWithParser("QUICK.VRL", text), ReadPlainly("QUICK.VRL", text)) << what;
     }
 }
 

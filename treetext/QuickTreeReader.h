@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/InputStream.h"
+#include "tree/AttributeBatch.h"
+#include "tree/DataObject.h"
+
+namespace vormel {
+
+// Reads sound object tree text in the spellings people and other programs
+// use: any blanks and line ends, comments of every kind, keywords in any
+// letter case, strings without escapes. It knows no token stack and no
+// positions; the line count is that of the whole input, worked out from its
+// line ends as they pass.
+//
+// The answer is True only when the whole input has been read this way; its
+// tree and line count are then exactly the general reader's. Anything else
+// (an error of any kind, an escape or a doubled quote, a text the tree would
+// cut, a list beyond its limit, a comment left open) gives False at once,
+// and the general reader must read the input from its start: it alone tells
+// where and why a text is wrong.
+class QuickTreeReader {
+public:
+    // Builds the tree under Root, which must be empty.
+    QuickTreeReader(InputStream& input, TDataObject& root);
+
+    bool Read();
+
+    // Once Read has answered True: 1 plus the number of line ends.
+    std::uint32_t LineCount() const { return lineEnds_ + 1; }
+
+private:
+    enum class Kind : std::uint8_t { Identifier, String, Punctuation, End, Unknown };
+    struct Token {
+        Kind kind = Kind::Unknown;
+        char punctuation = 0;
+        std::string_view text;  // an identifier, or a string's content; good until the next Advance
+    };
+
+    // Reads the token after the current one into current_.
+    void Advance();
+    // Skips blanks and comments; False at a comment left open or a '/' or
+    // '<' that starts none.
+    bool SkipSpace();
+    bool SkipBlockComment();
+    void SkipLineComment();
+    void ReadIdentifier();
+    void ReadString();
+    // The bytes at hand, Wanted of them unless the input ends sooner.
+    void Have(std::size_t wanted);
+    // Counts the line ends among Bytes, which follow the bytes counted before.
+    void CountLineEnds(std::string_view bytes);
+
+    bool IsKeyword(std::string_view keyword) const;
+    bool TakePunctuation(char expected);
+    bool ReadBodyHead(TDataObject& object);
+    bool ReadAttributes(TDataObject& object);
+    bool ReadObjects();
+
+    InputStream& input_;
+    TDataObject& root_;
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
+    Token current_;
+    std::vector<std::unique_ptr<TDataObject>> open_;
+    AttributeBatch attributes_;
+    std::uint32_t lineEnds_ = 0;
+    // The CR or LF just counted as the end of a line, which its partner
+    // right after it would complete into one line end; code 0 otherwise.
+    char unpairedLineEnd_ = 0;
+};
+
+}  // namespace vormel
