@@ -1,32 +1,39 @@
 #include "tree/AttributeBatch.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vormel {
 
 void AttributeBatch::Add(std::string_view name, std::string_view value) {
-    text_.append(name);
-    ends_.push_back(text_.size());
-    text_.append(value);
-    ends_.push_back(text_.size());
+    char* const text = Room(name.size() + value.size());
+    std::memcpy(text, name.data(), name.size());
+    std::memcpy(text + name.size(), value.data(), value.size());
+    pairs_.push_back({{text, name.size()}, {text + name.size(), value.size()}});
 }
 
-std::span<const AttributeText> AttributeBatch::Pairs() {
-    // The views are made only now: the buffer may have moved while it grew.
-    pairs_.clear();
-    const std::string_view text = text_;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < ends_.size(); i += 2) {
-        const std::size_t nameEnd = ends_[i];
-        const std::size_t valueEnd = ends_[i + 1];
-        pairs_.push_back({text.substr(begin, nameEnd - begin), text.substr(nameEnd, valueEnd - nameEnd)});
-        begin = valueEnd;
+char* AttributeBatch::Room(std::size_t size) {
+    if (blocks_.empty() || used_ + size > blockSizes_[currentBlock_]) {
+        if (!blocks_.empty()) ++currentBlock_;
+        // The blocks are used again after Clear; one too small for this pair
+        // is passed over.
+        while (currentBlock_ < blocks_.size() && blockSizes_[currentBlock_] < size) ++currentBlock_;
+        if (currentBlock_ == blocks_.size()) {
+            const std::size_t blockSize = std::max(kBlockSize, size);
+            blocks_.push_back(std::make_unique<char[]>(blockSize));
+            blockSizes_.push_back(blockSize);
+        }
+        used_ = 0;
     }
-    return pairs_;
+    char* const room = blocks_[currentBlock_].get() + used_;
+    used_ += size;
+    return room;
 }
 
 void AttributeBatch::Clear() {
-    text_.clear();
-    ends_.clear();
     pairs_.clear();
+    currentBlock_ = 0;
+    used_ = 0;
 }
 
 }  // namespace vormel

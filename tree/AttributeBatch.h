@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,20 +16,29 @@ struct AttributeText {
 };
 
 // Pairs gathered one at a time from texts that do not stay (a token that is
-// read again), copied into one buffer until an object takes them all.
+// read again, a window of the input that moves on), copied into blocks that
+// stay where they are until the batch is cleared, so that the views of
+// the pairs stay good while more are added.
 class AttributeBatch {
 public:
     void Add(std::string_view name, std::string_view value);
-    std::size_t Count() const { return ends_.size() / 2; }
-    // The pairs in their order; valid until the next Add or Clear.
-    std::span<const AttributeText> Pairs();
+    std::size_t Count() const { return pairs_.size(); }
+    // The pairs in their order; good until Clear.
+    std::span<const AttributeText> Pairs() const { return pairs_; }
+    // Forgets the pairs and keeps the blocks for the next ones.
     void Clear();
 
 private:
-    std::string text_;
-    // Where each name and each value ends in text_, a name and its value
-    // after each other.
-    std::vector<std::size_t> ends_;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+
+    // Room for Size more bytes, in a new block where the current one is
+    // full.
+    char* Room(std::size_t size);
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::size_t> blockSizes_;
+    std::size_t currentBlock_ = 0;
+    std::size_t used_ = 0;  // bytes taken in the current block
     std::vector<AttributeText> pairs_;
 };
 

@@ -105,19 +105,24 @@ TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
     EXPECT_EQ(list.Count(), kMaxCollectionSize);
 }
 
-TEST(AttributeBatch, KeepsEveryPairWhileItsBufferGrows) {
+// The views of the pairs stay good while more are added, past the size of
+// a block and with a pair larger than any block, and again after Clear.
+TEST(AttributeBatch, KeepsEveryPairWhileItGrows) {
     AttributeBatch batch;
-    std::string expected;
-    for (int i = 0; i < 1000; ++i) {
-        batch.Add("Name" + std::to_string(i), std::string(static_cast<std::size_t>(i % 40), 'v'));
-        expected += "Name" + std::to_string(i) + "=" + std::to_string(i % 40) + ";";
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (int i = 0; i < 5000; ++i) {
+            const std::size_t size = i == 2500 ? 100000 : static_cast<std::size_t>(i % 40);
+            expected.emplace_back("Name" + std::to_string(i), std::string(size, static_cast<char>('a' + i % 26)));
+            batch.Add(expected.back().first, expected.back().second);
+        }
+        ASSERT_EQ(batch.Count(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const AttributeText pair = batch.Pairs()[i];
+            ASSERT_TRUE(pair.name == expected[i].first && pair.value == expected[i].second) << "pair " << i;
+        }
+        batch.Clear();
+        EXPECT_EQ(batch.Count(), 0u);
+        EXPECT_TRUE(batch.Pairs().empty());
     }
-    std::string actual;
-    for (const AttributeText& pair : batch.Pairs()) {
-        actual += std::string(pair.name) + "=" + std::to_string(pair.value.size()) + ";";
-    }
-    EXPECT_EQ(actual, expected);
-    batch.Clear();
-    EXPECT_EQ(batch.Count(), 0u);
-    EXPECT_TRUE(batch.Pairs().empty());
 }
