@@ -10,4 +10,13 @@ std::string CommentText(std::string_view text) {
     return safe;
 }
 
+void WriteCommentText(TCodeGenerator& out, std::string_view text) {
+    for (std::size_t brace = text.find('}'); brace != std::string_view::npos; brace = text.find('}')) {
+        out.WriteText(text.substr(0, brace));
+        out.WriteText(")");
+        text.remove_prefix(brace + 1);
+    }
+    out.WriteText(text);
+}
+
 }  // namespace vormel

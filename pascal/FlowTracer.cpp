@@ -1,40 +1,34 @@
 #include "pascal/FlowTracer.h"
 
-#include <utility>
-
 #include "common/TextUtils.h"
-#include "pascal/ElementText.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/StatementWriter.h"
 #include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
-namespace {
+FlowTracer::FlowTracer(GotoProgram& program, const GeneratorMessages& messages)
+    : program_(program),
+      rows_(program.rows),
+      messages_(messages),
+      states_(static_cast<std::size_t>(program.rows.Count()), ElementState{false, false, 0}) {}
 
-bool IsCondition(const TDataObject& element) { return EqualFolded(element.TypeView(), kConditionType); }
-
-}  // namespace
-
-FlowTracer::FlowTracer(GotoProgram& program, const GeneratorMessages& messages, const TDataObject& list)
-    : program_(program), messages_(messages), index_(list) {}
-
-void FlowTracer::FollowWays(TDataObject& element, int level) {
-    PushWays(element, level);
+void FlowTracer::FollowWays(int row, int level) {
+    PushWays(row, level);
     while (!pending_.empty()) {
         if (pending_.back().ways) {
             FollowNextWay();
         } else {
-            AddLine(GotoLineKind::ConditionEnd, pending_.back().level, nullptr);
+            AddLine(GotoLineKind::ConditionEnd, pending_.back().level, -1);
             pending_.pop_back();
         }
     }
 }
 
-void FlowTracer::PushWays(TDataObject& element, int level) {
-    const int count = ShortCount(element, kOutputsCount);
-    if (count == 0) messages_.Fatal(&element, "no ways from " + DescribeElement(element));
-    pending_.push_back({Ways{&element, NumberedAttributes(element, kOutputStem), count, 0, nullptr}, level});
+void FlowTracer::PushWays(int row, int level) {
+    const int count = rows_.Row(row).outputs;
+    if (count == 0) messages_.Fatal(&rows_.Object(row), "no ways from " + DescribeElement(rows_.Object(row)));
+    pending_.push_back({Ways{row, count, 0, -1}, level});
 }
 
 // One step of the ways on top of the stack: the next way, or, once all are
@@ -43,104 +37,110 @@ void FlowTracer::FollowNextWay() {
     const int level = pending_.back().level;
     Ways& ways = *pending_.back().ways;
     if (ways.next < ways.count) {
-        TDataObject& end = WayEnd(*ways.element, ways.outputs.Value(ways.next++));
-        if (IsCondition(end)) {
+        const int end = WayEnd(ways.row, rows_.Output(ways.row, ways.next++));
+        if (rows_.Row(end).kind == ElementKind::Condition) {
             WriteCondition(end, level);  // may push work: Ways is not used after it
-        } else if (ways.unconditional == nullptr) {
-            ways.unconditional = &end;
+        } else if (ways.unconditional < 0) {
+            ways.unconditional = end;
         } else {
-            messages_.Fatal(ways.element, "two ways lead from " + DescribeElement(*ways.element));
+            TDataObject& element = rows_.Object(ways.row);
+            messages_.Fatal(&element, "two ways lead from " + DescribeElement(element));
         }
         return;
     }
-    TDataObject& element = *ways.element;
-    TDataObject* const successor = ways.unconditional;
+    const int row = ways.row;
+    const int successor = ways.unconditional;
     pending_.pop_back();
-    if (successor == nullptr) {
+    if (successor < 0) {
+        TDataObject& element = rows_.Object(row);
         messages_.Warning(&element, "no unconditional way from " + DescribeElement(element));
         return;
     }
-    WriteSuccessor(*successor, level, element);
+    WriteSuccessor(successor, level, row);
 }
 
-TDataObject& FlowTracer::WayEnd(TDataObject& from, const std::string& outputTag) {
-    TDataObject* const connector = index_.Connector(outputTag);
-    if (connector == nullptr) messages_.Fatal(&from, "connector expected in " + DescribeElement(from));
-    TDataObject* const end = index_.Element(connector->GetAttribute(kTagEndAttribute));
-    if (end == nullptr) messages_.Fatal(&from, "connector leads to nowhere in " + DescribeElement(from));
-    return *end;
+int FlowTracer::WayEnd(int from, std::string_view outputTag) {
+    const int connector = rows_.Connector(outputTag);
+    TDataObject& element = rows_.Object(from);
+    if (connector < 0) messages_.Fatal(&element, "connector expected in " + DescribeElement(element));
+    const int end = rows_.Element(rows_.TagEnd(connector));
+    if (end < 0) messages_.Fatal(&element, "connector leads to nowhere in " + DescribeElement(element));
+    return end;
 }
 
-void FlowTracer::WriteSuccessor(TDataObject& successor, int level, TDataObject& from) {
-    const std::string_view type = successor.TypeView();
-    if (EqualFolded(type, kBlockType)) {
-        WriteBlock(successor, level);
-    } else if (EqualFolded(type, kProcessType)) {
-        WriteProcess(successor, level);
-    } else if (EqualFolded(type, kExitType)) {
-        WriteExit(successor, level);
-    } else {
-        messages_.Fatal(&from, "element of type \"" + LowerStr(type) + "\" is not allowed in " + DescribeElement(from));
+void FlowTracer::WriteSuccessor(int successor, int level, int from) {
+    switch (rows_.Row(successor).kind) {
+    case ElementKind::Block: WriteBlock(successor, level); break;
+    case ElementKind::Process: WriteProcess(successor, level); break;
+    case ElementKind::Exit: WriteExit(successor, level); break;
+    default: {
+        TDataObject& element = rows_.Object(from);
+        messages_.Fatal(&element, "element of type \"" + LowerStr(rows_.Object(successor).TypeView()) +
+                                      "\" is not allowed in " + DescribeElement(element));
+    }
     }
 }
 
-bool FlowTracer::BeginStatement(TDataObject& element, int level) {
-    ElementState& state = StateOf(element);
+bool FlowTracer::BeginStatement(int row, int level) {
+    ElementState& state = StateOf(row);
     if (state.written) {
-        AddLine(GotoLineKind::Jump, level, &element, state.label);
-        if (state.label == 0) messages_.Warning(&element, "no label for jump to " + DescribeElement(element));
+        AddLine(GotoLineKind::Jump, level, row, state.label);
+        if (state.label == 0) {
+            messages_.Warning(&rows_.Object(row), "no label for jump to " + DescribeElement(rows_.Object(row)));
+        }
         return false;
     }
     state.written = true;
-    element.AddAttribute(kProcessedMark, "1");
-    if (state.label != 0) AddLine(GotoLineKind::Label, level, &element, state.label);
+    rows_.Object(row).AddAttribute(kProcessedMark, "1");
+    if (state.label != 0) AddLine(GotoLineKind::Label, level, row, state.label);
     return true;
 }
 
-void FlowTracer::WriteBlock(TDataObject& element, int level) {
-    if (!BeginStatement(element, level)) return;
-    AddLine(GotoLineKind::Block, level, &element);
-    PushWays(element, level);
+void FlowTracer::WriteBlock(int row, int level) {
+    if (!BeginStatement(row, level)) return;
+    AddLine(GotoLineKind::Block, level, row);
+    PushWays(row, level);
 }
 
-void FlowTracer::WriteProcess(TDataObject& element, int level) {
-    if (!BeginStatement(element, level)) return;
-    WarnOfProcessLines(messages_, element);
-    AddLine(GotoLineKind::Process, level, &element);
-    PushWays(element, level);
+void FlowTracer::WriteProcess(int row, int level) {
+    if (!BeginStatement(row, level)) return;
+    WarnOfProcessLines(messages_, rows_, row);
+    AddLine(GotoLineKind::Process, level, row);
+    PushWays(row, level);
 }
 
-void FlowTracer::WriteCondition(TDataObject& element, int level) {
-    if (!BeginStatement(element, level)) return;
-    AddLine(GotoLineKind::ConditionHead, level, &element);
+void FlowTracer::WriteCondition(int row, int level) {
+    if (!BeginStatement(row, level)) return;
+    AddLine(GotoLineKind::ConditionHead, level, row);
     // The "end;" waits below the ways of the condition.
     pending_.push_back({std::nullopt, level});
-    PushWays(element, level + 1);
+    PushWays(row, level + 1);
 }
 
-void FlowTracer::WriteExit(TDataObject& element, int level) {
-    if (!BeginStatement(element, level)) return;
-    AddLine(GotoLineKind::Exit, level, &element);
+void FlowTracer::WriteExit(int row, int level) {
+    if (!BeginStatement(row, level)) return;
+    AddLine(GotoLineKind::Exit, level, row);
 }
 
-FlowTracer::ElementState& FlowTracer::StateOf(TDataObject& element) {
-    auto found = states_.find(&element);
-    if (found == states_.end()) {
-        // An element marked in the source keeps that mark; one whose source
-        // mark is empty still counts as written once it was written here.
-        ElementState state{0, !element.GetAttribute(kProcessedMark).empty()};
-        std::string label = element.GetAttribute(kLabelMark);
-        if (!label.empty()) {
-            state.label = static_cast<int>(program_.labels.size());
-            program_.labels.push_back(std::move(label));
-        }
-        found = states_.emplace(&element, state).first;
+// An element marked in the source keeps that mark; one whose source mark is
+// empty still counts as written once it was written here. Its label is
+// taken into the program when it is first met.
+FlowTracer::ElementState& FlowTracer::StateOf(int row) {
+    ElementState& state = states_[static_cast<std::size_t>(row)];
+    if (state.met) return state;
+    state.met = true;
+    state.written = rows_.Row(row).processed;
+    const std::string_view label = rows_.Label(row);
+    if (!label.empty()) {
+        state.label = static_cast<int>(program_.labels.size());
+        program_.labels.emplace_back(label);
     }
-    return found->second;
+    return state;
 }
 
-void FlowTracer::AddLine(GotoLineKind kind, int level, TDataObject* element, int label) {
-    program_.lines.push_back({kind, level, element, label});
+void FlowTracer::AddLine(GotoLineKind kind, int level, int row, int label) {
+    TDataObject* const element = row >= 0 ? &rows_.Object(row) : nullptr;
+    program_.lines.push_back({kind, level, element, label, row});
 }
 
 }  // namespace vormel

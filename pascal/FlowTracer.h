@@ -1,14 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "tree/DataObject.h"
 #include "pascal/GeneratorMessages.h"
-#include "pascal/ListIndex.h"
-#include "pascal/NumberedAttributes.h"
+#include "pascal/ListRows.h"
 #include "pascal/structure/GotoProgram.h"
 
 namespace vormel {
@@ -25,22 +21,22 @@ namespace vormel {
 // kept on an explicit stack, so a path of any length is written.
 class FlowTracer {
 public:
-    // The lines are appended to Program, which must outlive the tracer.
-    FlowTracer(GotoProgram& program, const GeneratorMessages& messages, const TDataObject& list);
+    // Program holds the rows of the list; the lines are appended to it. It
+    // must outlive the tracer.
+    FlowTracer(GotoProgram& program, const GeneratorMessages& messages);
 
-    // Lays out the statements that follow Element at the given level. A
-    // broken flowchart throws FatalError; the lines laid out until then stay
-    // in the program.
-    void FollowWays(TDataObject& element, int level);
+    // Lays out the statements that follow the element of Row at the given
+    // level. A broken flowchart throws FatalError; the lines laid out until
+    // then stay in the program.
+    void FollowWays(int row, int level);
 
 private:
     // The ways of one element still to be followed.
     struct Ways {
-        TDataObject* element;
-        NumberedAttributes outputs;
+        int row;
         int count;
         int next;
-        TDataObject* unconditional;
+        int unconditional;  // the row reached without a condition, or -1
     };
     // Either the ways of an element, followed at Level, or (without ways) the
     // "end;" of the condition laid out at Level, which is due once the ways
@@ -49,35 +45,35 @@ private:
         std::optional<Ways> ways;
         int level;
     };
-    // What the tracer knows of an element, read from it when it is first met,
-    // so that no later way to it searches its attributes again.
+    // What the tracer knows of an element once it has met it.
     struct ElementState {
-        int label;  // index in the program's labels
+        bool met;
         bool written;
+        int label;  // index in the program's labels
     };
 
-    void PushWays(TDataObject& element, int level);
+    void PushWays(int row, int level);
     void FollowNextWay();
-    void WriteSuccessor(TDataObject& successor, int level, TDataObject& from);
-    TDataObject& WayEnd(TDataObject& from, const std::string& outputTag);
+    void WriteSuccessor(int successor, int level, int from);
+    int WayEnd(int from, std::string_view outputTag);
 
     // The common beginning of every statement: a jump when the element was
     // written before (false), otherwise its mark and label line (true). The
     // Write functions below add the element's ways to the pending work.
-    bool BeginStatement(TDataObject& element, int level);
-    void WriteBlock(TDataObject& element, int level);
-    void WriteProcess(TDataObject& element, int level);
-    void WriteCondition(TDataObject& element, int level);
-    void WriteExit(TDataObject& element, int level);
+    bool BeginStatement(int row, int level);
+    void WriteBlock(int row, int level);
+    void WriteProcess(int row, int level);
+    void WriteCondition(int row, int level);
+    void WriteExit(int row, int level);
 
-    ElementState& StateOf(TDataObject& element);
-    void AddLine(GotoLineKind kind, int level, TDataObject* element, int label = 0);
+    ElementState& StateOf(int row);
+    void AddLine(GotoLineKind kind, int level, int row, int label = 0);
 
     GotoProgram& program_;
+    const ListRows& rows_;
     const GeneratorMessages& messages_;
-    ListIndex index_;
     std::vector<PendingWork> pending_;
-    std::unordered_map<const TDataObject*, ElementState> states_;
+    std::vector<ElementState> states_;  // by row
 };
 
 }  // namespace vormel

@@ -1,7 +1,6 @@
 #include "pascal/NumberedAttributes.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "common/TextUtils.h"
 
@@ -12,8 +11,7 @@ namespace {
 // Nine digits always fit an int; callers ask for 16-bit numbers only.
 constexpr std::size_t kMostDigits = 9;
 
-// The number that Digits spell in the form IntToStr writes (no sign, no
-// leading zero), or -1 when they spell none.
+// The number that Digits spell in the form IntToStr writes, or -1.
 int NumberOf(std::string_view digits) {
     if (digits.empty() || digits.size() > kMostDigits) return -1;
     if (digits.size() > 1 && digits.front() == '0') return -1;
@@ -25,32 +23,46 @@ int NumberOf(std::string_view digits) {
     return number;
 }
 
-bool ByNumber(const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; }
+bool ByNumber(const NumberedAttribute& a, const NumberedAttribute& b) { return a.number < b.number; }
 
 }  // namespace
 
-NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_view base)
-    : object_(&object) {
-    for (int i = 0; i < object.AttributeCount(); ++i) {
-        const std::string_view name = object.AttributeNameView(i);
-        if (name.size() <= base.size() || !EqualFolded(name.substr(0, base.size()), base)) continue;
-        const int number = NumberOf(name.substr(base.size()));
-        if (number >= 0) firstIndex_.emplace_back(number, i);
-    }
+int AttributeNumber(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() || !EqualFolded(name.substr(0, base.size()), base)) return -1;
+    return NumberOf(name.substr(base.size()));
+}
+
+void KeepFirstOfEachNumber(std::vector<NumberedAttribute>& items, std::size_t from) {
+    const auto begin = items.begin() + static_cast<std::ptrdiff_t>(from);
     // Mostly the numbers come in order, one attribute each, and there is
-    // nothing to sort. Otherwise pairs of one number keep their attribute
-    // order, so the first attribute of each number comes first and the
-    // rest are dropped.
-    if (std::adjacent_find(firstIndex_.begin(), firstIndex_.end(), std::not_fn(ByNumber)) == firstIndex_.end()) return;
-    std::stable_sort(firstIndex_.begin(), firstIndex_.end(), ByNumber);
-    const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };
-    firstIndex_.erase(std::unique(firstIndex_.begin(), firstIndex_.end(), sameNumber), firstIndex_.end());
+    // nothing to sort. Otherwise attributes of one number keep their order,
+    // so the first of each number comes first and the rest are dropped.
+    const auto notAfter = [](const NumberedAttribute& a, const NumberedAttribute& b) { return a.number >= b.number; };
+    if (std::adjacent_find(begin, items.end(), notAfter) == items.end()) return;
+    std::stable_sort(begin, items.end(), ByNumber);
+    const auto sameNumber = [](const auto& a, const auto& b) { return a.number == b.number; };
+    items.erase(std::unique(begin, items.end(), sameNumber), items.end());
+}
+
+int FindNumber(std::span<const NumberedAttribute> items, int number) {
+    if (number < 0) return -1;
+    const auto at = static_cast<std::size_t>(number);
+    if (at < items.size() && items[at].number == number) return items[at].index;
+    const auto found = std::lower_bound(items.begin(), items.end(), NumberedAttribute{number, 0}, ByNumber);
+    return found != items.end() && found->number == number ? found->index : -1;
+}
+
+NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_view base) : object_(&object) {
+    for (int i = 0; i < object.AttributeCount(); ++i) {
+        const int number = AttributeNumber(object.AttributeNameView(i), base);
+        if (number >= 0) firstIndex_.push_back({number, i});
+    }
+    KeepFirstOfEachNumber(firstIndex_, 0);
 }
 
 std::string NumberedAttributes::Value(int number) const {
-    const auto found = std::lower_bound(firstIndex_.begin(), firstIndex_.end(), std::pair(number, 0), ByNumber);
-    if (found == firstIndex_.end() || found->first != number) return {};
-    return object_->AttributeValue(found->second);
+    const int index = FindNumber(firstIndex_, number);
+    return index >= 0 ? object_->AttributeValue(index) : std::string();
 }
 
 }  // namespace vormel

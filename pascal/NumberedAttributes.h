@@ -1,13 +1,35 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "tree/DataObject.h"
 
 namespace vormel {
+
+// One attribute Base<Number> of a data object: its number and its index
+// among the object's attributes. Indexes stay valid while attributes are
+// appended to the object; views of their values may not.
+struct NumberedAttribute {
+    int number;
+    int index;
+};
+
+// The number that Name spells after Base (ASCII case ignored in Base), in the
+// form IntToStr writes it (no sign, no leading zero), or -1 when Name is no
+// numbered attribute of Base.
+int AttributeNumber(std::string_view name, std::string_view base);
+
+// Sorts Items[From..] by number and keeps only the first attribute (in
+// attribute order) of each number, as a lookup by name finds it.
+void KeepFirstOfEachNumber(std::vector<NumberedAttribute>& items, std::size_t from);
+
+// The attribute index of Number in Items sorted as KeepFirstOfEachNumber
+// leaves them, or -1. Constant time where the numbers run 0, 1, 2, ...
+int FindNumber(std::span<const NumberedAttribute> items, int number);
 
 // The numbered attributes Base0, Base1, ... of one data object (the lines of an
 // element, the tags of its outputs), found in one pass over its attributes, so
@@ -23,10 +45,8 @@ public:
 
 private:
     const TDataObject* object_;
-    // (number, index of the first attribute of that number), sorted by
-    // number. Attribute indexes stay valid while attributes are appended to
-    // the object.
-    std::vector<std::pair<int, int>> firstIndex_;
+    // The first attribute of each number, sorted by number.
+    std::vector<NumberedAttribute> firstIndex_;
 };
 
 }  // namespace vormel

@@ -5,13 +5,12 @@
 
 #include "common/FatalError.h"
 #include "pascal/CommentText.h"
-#include "pascal/ElementText.h"
 #include "pascal/FlowTracer.h"
 #include "pascal/LabelName.h"
 #include "pascal/StatementWriter.h"
 #include "pascal/structure/ProcedureStructurer.h"
 #include "pascal/GeneratorMessages.h"
-#include "pascal/NumberedAttributes.h"
+#include "pascal/ListRows.h"
 #include "common/Remarks.h"
 #include "common/TextUtils.h"
 #include "tree/FlowchartVocabulary.h"
@@ -37,14 +36,10 @@ constexpr std::string_view kOtherCompilers =
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool HasType(const TDataObject& object, std::string_view type) {
-    return EqualFolded(object.TypeView(), type);
-}
-
 // Elements that are written as statements and so may carry a label.
-bool IsStatementElement(const TDataObject& element) {
-    return HasType(element, kBlockType) || HasType(element, kProcessType) || HasType(element, kConditionType) ||
-           HasType(element, kExitType);
+bool IsStatementElement(ElementKind kind) {
+    return kind == ElementKind::Block || kind == ElementKind::Process || kind == ElementKind::Condition ||
+           kind == ElementKind::Exit;
 }
 
 // The identifier of a list; a list without a name is called "List" and its
@@ -161,21 +156,24 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
 // line names only the labels that its gotos still need, so it waits for them.
 void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& name,
                                           const GeneratorMessages& messages) {
-    WriteComments(list);
-    WriteLine("procedure " + name + ";");
-    const std::vector<std::string> labels = AttachLabels(list);
-    if (!structured_) WriteProcedureHead(list, labels);
-    TDataObject* const entry = list.FindChild(kEntryType, "", "");
-    if (entry == nullptr) {
-        if (structured_) WriteProcedureHead(list, labels);
+    GotoProgram program;
+    program.rows = ListRows(list);
+    ListRows& rows = program.rows;
+    WriteComments(rows);
+    WriteText("procedure ");
+    WriteText(name);
+    WriteLine(";");
+    const std::vector<std::string> labels = AttachLabels(rows);
+    if (!structured_) WriteProcedureHead(rows, labels);
+    if (rows.Entry() < 0) {
+        if (structured_) WriteProcedureHead(rows, labels);
         messages.Fatal(&list, "no entry point to code in procedure " + name);
     }
-    GotoProgram program;
     try {
-        FlowTracer(program, messages, list).FollowWays(*entry, 1);
+        FlowTracer(program, messages).FollowWays(rows.Entry(), 1);
     } catch (const FatalError&) {
         // What was laid out before the fault, as without structuring.
-        if (structured_) WriteProcedureHead(list, labels);
+        if (structured_) WriteProcedureHead(rows, labels);
         StatementWriter(*this).WriteProgram(program);
         throw;
     }
@@ -184,14 +182,16 @@ void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& 
     } else {
         StatementWriter(*this).WriteProgram(program);
     }
-    WriteLine("end; {" + name + "}");
+    WriteText("end; {");
+    WriteText(name);
+    WriteLine("}");
     WriteEmptyLine();
 }
 
-void TPascalCodeGenerator::WriteProcedureHead(const TDataObject& list, const std::vector<std::string>& labels) {
+void TPascalCodeGenerator::WriteProcedureHead(const ListRows& rows, const std::vector<std::string>& labels) {
     WriteLabelDeclarations(labels);
-    WriteSection(list, "constants", "const");
-    WriteSection(list, "variables", "var");
+    WriteSection(rows, ElementKind::Constants, "const");
+    WriteSection(rows, ElementKind::Variables, "var");
     WriteLine("begin");
 }
 
@@ -203,50 +203,46 @@ void TPascalCodeGenerator::WriteStructuredStatements(const TDataObject& list, co
     if (!structurer.Structured()) {
         messages.Warning(structurer.RefusedElement() != nullptr ? structurer.RefusedElement() : &list,
                          "procedure " + name + " is written with labels and jumps: " + structurer.Refusal());
-        WriteProcedureHead(list, labels);
+        WriteProcedureHead(program.rows, labels);
         StatementWriter(*this).WriteProgram(program);
         return;
     }
-    WriteProcedureHead(list, structurer.Labels());
+    WriteProcedureHead(program.rows, structurer.Labels());
     structurer.Write(*this);
 }
 
-void TPascalCodeGenerator::WriteComments(const TDataObject& list) {
+void TPascalCodeGenerator::WriteComments(const ListRows& rows) {
     bool anyComment = false;
-    for (int i = 0; i < list.ChildCount(); ++i) {
-        const TDataObject& child = *list.Child(i);
-        if (!HasType(child, kCommentType)) continue;
-        WriteCommentElement(child, 1);
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (rows.Row(i).kind != ElementKind::Comment) continue;
+        WriteCommentElement(rows.Lines(i), 1);
         anyComment = true;
     }
     if (anyComment) WriteEmptyLine();
 }
 
-void TPascalCodeGenerator::WriteCommentElement(const TDataObject& element, int level) {
-    const int count = ShortCount(element, kStringsCount);
-    if (count <= 0) return;
-    const NumberedAttributes lines(element, kStringStem);
+void TPascalCodeGenerator::WriteCommentElement(const ElementLines& lines, int level) {
+    if (lines.Count() <= 0) return;
     WriteText("{ ");
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < lines.Count(); ++i) {
         if (i > 0) {
             WriteEmptyLine();
             WriteText("  ");
         }
         WriteText(Indentation(level));
-        WriteText(CommentText(lines.Value(i)));
+        WriteCommentText(*this, lines.Line(i));
     }
     WriteLine(" }");
 }
 
 // Every element reached by more than one way gets the label "Label" + its
 // tag, before any statement is laid out.
-std::vector<std::string> TPascalCodeGenerator::AttachLabels(TDataObject& list) {
+std::vector<std::string> TPascalCodeGenerator::AttachLabels(ListRows& rows) {
     std::vector<std::string> labels;
-    for (int i = 0; i < list.ChildCount(); ++i) {
-        TDataObject& child = *list.Child(i);
-        if (!IsStatementElement(child) || StrToInt(child.GetAttribute(kInputsCount)) <= 1) continue;
-        labels.push_back(LabelName(child.GetAttribute(kTagAttribute)));
-        child.AddAttribute(kLabelMark, labels.back());
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (!IsStatementElement(rows.Row(i).kind) || rows.Row(i).inputs <= 1) continue;
+        labels.push_back(LabelName(rows.Tag(i)));
+        rows.AttachLabel(i, labels.back());
     }
     return labels;
 }
@@ -263,20 +259,14 @@ void TPascalCodeGenerator::WriteLabelDeclarations(const std::vector<std::string>
     WriteLine(";");
 }
 
-void TPascalCodeGenerator::WriteSection(const TDataObject& list, std::string_view type,
-                                        std::string_view keyword) {
+void TPascalCodeGenerator::WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword) {
     bool anyElement = false;
-    for (int i = 0; i < list.ChildCount(); ++i) {
-        const TDataObject& child = *list.Child(i);
-        if (!HasType(child, type)) continue;
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (rows.Row(i).kind != kind) continue;
         if (!anyElement) WriteLine(keyword);
         anyElement = true;
-        WriteTextLines(child, 1);
+        StatementWriter(*this).WriteBlock(rows.Lines(i), 1);
     }
-}
-
-void TPascalCodeGenerator::WriteTextLines(const TDataObject& element, int level) {
-    WriteElementLines(*this, element, Indentation(level));
 }
 
 }  // namespace vormel

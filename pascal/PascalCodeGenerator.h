@@ -7,7 +7,9 @@
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
+#include "pascal/ElementLines.h"
 #include "pascal/GeneratorMessages.h"
+#include "pascal/ListRows.h"
 #include "pascal/structure/GotoProgram.h"
 
 namespace vormel {
@@ -49,16 +51,15 @@ private:
     void WriteMainBlock(const TDataObject& project);
 
     void WriteProcedure(TDataObject& list, const std::string& name, const GeneratorMessages& messages);
-    void WriteComments(const TDataObject& list);
-    void WriteCommentElement(const TDataObject& element, int level);
-    void WriteProcedureHead(const TDataObject& list, const std::vector<std::string>& labels);
+    void WriteComments(const ListRows& rows);
+    void WriteCommentElement(const ElementLines& lines, int level);
+    void WriteProcedureHead(const ListRows& rows, const std::vector<std::string>& labels);
     void WriteStructuredStatements(const TDataObject& list, const std::string& name,
                                    const std::vector<std::string>& labels, const GotoProgram& program,
                                    const GeneratorMessages& messages);
-    std::vector<std::string> AttachLabels(TDataObject& list);
+    std::vector<std::string> AttachLabels(ListRows& rows);
     void WriteLabelDeclarations(const std::vector<std::string>& labels);
-    void WriteSection(const TDataObject& list, std::string_view type, std::string_view keyword);
-    void WriteTextLines(const TDataObject& element, int level);
+    void WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword);
 
     bool structured_ = false;
     std::vector<std::string> procedureNames_;  // of the lists, in order

@@ -4,10 +4,7 @@
 
 #include "common/Remarks.h"
 #include "pascal/CommentText.h"
-#include "pascal/ElementText.h"
-#include "pascal/NumberedAttributes.h"
 #include "pascal/GeneratorMessages.h"
-#include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
@@ -24,56 +21,69 @@ const std::string& LabelOf(const GotoProgram& program, const GotoLine& line) {
 StatementWriter::StatementWriter(TCodeGenerator& out) : out_(out) {}
 
 void StatementWriter::WriteProgram(const GotoProgram& program) {
+    const ListRows& rows = program.rows;
     for (const GotoLine& line : program.lines) {
         switch (line.kind) {
         case GotoLineKind::Label: WriteLabel(LabelOf(program, line), line.level); break;
         case GotoLineKind::Jump: WriteJump(LabelOf(program, line), line.level); break;
-        case GotoLineKind::Block: WriteBlock(*line.element, line.level); break;
-        case GotoLineKind::Process: WriteProcess(*line.element, line.level); break;
-        case GotoLineKind::ConditionHead: WriteConditionHead(*line.element, line.level); break;
+        case GotoLineKind::Block: WriteBlock(rows.Lines(line.row), line.level); break;
+        case GotoLineKind::Process: WriteProcess(rows.Lines(line.row), line.level); break;
+        case GotoLineKind::ConditionHead: WriteConditionHead(rows.Lines(line.row), line.level); break;
         case GotoLineKind::ConditionEnd: WriteConditionEnd(line.level); break;
-        case GotoLineKind::Exit: WriteExit(*line.element, line.level); break;
+        case GotoLineKind::Exit: WriteExit(rows.Name(line.row), line.level); break;
         }
     }
 }
 
 void StatementWriter::WriteLabel(std::string_view label, int level) {
-    out_.WriteLine(std::string(Indent(level - 1)) + std::string(label) + ": { " + std::string(RandomRemark()) +
-                   " }");
+    out_.WriteText(Indent(level - 1));
+    out_.WriteText(label);
+    out_.WriteText(": { ");
+    out_.WriteText(RandomRemark());
+    out_.WriteLine(" }");
 }
 
 void StatementWriter::WriteJump(std::string_view label, int level) {
-    out_.WriteLine(std::string(Indent(level)) + "goto " + std::string(label) + "; { " +
-                   std::string(RandomRemark()) + " }");
+    out_.WriteText(Indent(level));
+    out_.WriteText("goto ");
+    out_.WriteText(label);
+    out_.WriteText("; { ");
+    out_.WriteText(RandomRemark());
+    out_.WriteLine(" }");
 }
 
-void StatementWriter::WriteBlock(const TDataObject& block, int level) {
-    WriteElementLines(out_, block, Indent(level));
+void StatementWriter::WriteBlock(const ElementLines& lines, int level) {
+    for (int i = 0; i < lines.Count(); ++i) {
+        out_.WriteText(Indent(level));
+        out_.WriteLine(lines.Line(i));
+    }
 }
 
-void StatementWriter::WriteProcess(const TDataObject& process, int level) {
-    const std::string statement = process.GetAttribute("String0");
-    if (!statement.empty()) out_.WriteLine(std::string(Indent(level)) + statement + ";");
+void StatementWriter::WriteProcess(const ElementLines& lines, int level) {
+    const std::string_view statement = lines.Line(0);
+    if (statement.empty()) return;
+    out_.WriteText(Indent(level));
+    out_.WriteText(statement);
+    out_.WriteLine(";");
 }
 
-void StatementWriter::WriteConditionLine(const TDataObject& condition, int level, std::string_view keyword,
+void StatementWriter::WriteConditionLine(const ElementLines& lines, int level, std::string_view keyword,
                                          std::string_view closing) {
-    const int count = ShortCount(condition, kStringsCount);
-    const std::string indent(Indent(level));
-    out_.WriteText(indent);
+    const int count = lines.Count();
+    out_.WriteText(Indent(level));
     if (count > 0) {
         out_.WriteText(keyword);
         out_.WriteText(" (");
     } else {
         out_.WriteLine("{ this condition is always True }");
     }
-    const NumberedAttributes lines(condition, kStringStem);
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
             out_.WriteEmptyLine();
-            out_.WriteText(indent + "  ");
+            out_.WriteText(Indent(level));
+            out_.WriteText("  ");
         }
-        out_.WriteText(lines.Value(i));
+        out_.WriteText(lines.Line(i));
     }
     if (count > 0) {
         out_.WriteText(")");
@@ -81,24 +91,31 @@ void StatementWriter::WriteConditionLine(const TDataObject& condition, int level
     }
 }
 
-void StatementWriter::WriteConditionHead(const TDataObject& condition, int level) {
-    WriteConditionLine(condition, level, "if", " then");
-    out_.WriteLine(std::string(Indent(level)) + "begin");
+void StatementWriter::WriteConditionHead(const ElementLines& lines, int level) {
+    WriteConditionLine(lines, level, "if", " then");
+    out_.WriteText(Indent(level));
+    out_.WriteLine("begin");
 }
 
-void StatementWriter::WriteConditionEnd(int level) { out_.WriteLine(std::string(Indent(level)) + "end;"); }
-
-void StatementWriter::WriteExit(const TDataObject& exit, int level) {
-    out_.WriteLine(std::string(Indent(level)) + "Exit; { " + CommentText(exit.GetAttribute(kNameAttribute)) + " }");
+void StatementWriter::WriteConditionEnd(int level) {
+    out_.WriteText(Indent(level));
+    out_.WriteLine("end;");
 }
 
-void WarnOfProcessLines(const GeneratorMessages& messages, const TDataObject& process) {
-    const int count = ShortCount(process, kStringsCount);
+void StatementWriter::WriteExit(std::string_view name, int level) {
+    out_.WriteText(Indent(level));
+    out_.WriteText("Exit; { ");
+    WriteCommentText(out_, name);
+    out_.WriteLine(" }");
+}
+
+void WarnOfProcessLines(const GeneratorMessages& messages, const ListRows& rows, int process) {
+    const int count = rows.Row(process).strings;
     if (count > 1) {
-        messages.Warning(&process, "process " + process.GetAttribute(kNameAttribute) +
-                                       " has too much lines, only the first is actual");
+        messages.Warning(&rows.Object(process), "process " + std::string(rows.Name(process)) +
+                                                    " has too much lines, only the first is actual");
     } else if (count == 0) {
-        messages.Warning(&process, "process " + process.GetAttribute(kNameAttribute) + " is empty");
+        messages.Warning(&rows.Object(process), "process " + std::string(rows.Name(process)) + " is empty");
     }
 }
 

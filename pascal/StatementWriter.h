@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "common/CodeGenerator.h"
-#include "tree/DataObject.h"
+#include "pascal/ElementLines.h"
 #include "pascal/GeneratorMessages.h"
+#include "pascal/ListRows.h"
 #include "pascal/structure/GotoProgram.h"
 
 namespace vormel {
@@ -12,7 +13,8 @@ namespace vormel {
 // Writes the Pascal text of single elements at a nesting level: the label
 // line that opens an element reached by several ways, the jump that stands
 // for a later way to it, and the statement of each kind of element. It knows
-// nothing of ways; the flow tracer decides what comes next.
+// nothing of ways; the flow tracer decides what comes next. Lines are
+// written piece by piece, without building them first.
 class StatementWriter {
 public:
     explicit StatementWriter(TCodeGenerator& out);
@@ -25,20 +27,22 @@ public:
     // "goto LabelN; { remark }".
     void WriteJump(std::string_view label, int level);
 
-    // Every line of the block as it stands.
-    void WriteBlock(const TDataObject& block, int level);
-    // The first line of the process followed by ";", unless it is empty.
-    void WriteProcess(const TDataObject& process, int level);
+    // Every line of a block (or of a constants or variables section) as it
+    // stands.
+    void WriteBlock(const ElementLines& lines, int level);
+    // The first line of a process followed by ";", unless it is empty; the
+    // first line counts even where the line count says there is none.
+    void WriteProcess(const ElementLines& lines, int level);
     // Keyword + " (" + the lines + ")" + Closing, where the condition has
     // lines; "{ this condition is always True }" where it has none.
-    void WriteConditionLine(const TDataObject& condition, int level, std::string_view keyword,
+    void WriteConditionLine(const ElementLines& lines, int level, std::string_view keyword,
                             std::string_view closing);
     // "if (" + the lines + ") then" and "begin"; the ways inside follow one
     // level deeper, then WriteConditionEnd closes it.
-    void WriteConditionHead(const TDataObject& condition, int level);
+    void WriteConditionHead(const ElementLines& lines, int level);
     void WriteConditionEnd(int level);
     // "Exit; { name }".
-    void WriteExit(const TDataObject& exit, int level);
+    void WriteExit(std::string_view name, int level);
 
 private:
     TCodeGenerator& out_;
@@ -46,6 +50,6 @@ private:
 
 // The warnings about the lines of a process: more than one (only the first is
 // written) or none.
-void WarnOfProcessLines(const GeneratorMessages& messages, const TDataObject& process);
+void WarnOfProcessLines(const GeneratorMessages& messages, const ListRows& rows, int process);
 
 }  // namespace vormel

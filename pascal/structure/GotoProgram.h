@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tree/DataObject.h"
+#include "pascal/ListRows.h"
 
 namespace vormel {
 
@@ -30,9 +31,14 @@ struct GotoLine {
     TDataObject* element;
     // For labels and jumps: the label's index in GotoProgram::labels.
     int label;
+    // The element's row in GotoProgram::rows; -1 with a null element.
+    int row;
 };
 
 struct GotoProgram {
+    // The elements of the procedure's list, read before its lines are laid
+    // out; the lines' texts are read from them.
+    ListRows rows;
     std::vector<GotoLine> lines;
     // The label names, each once; index 0 is the empty name of elements
     // reached again without a label.

@@ -1,7 +1,6 @@
 #include "pascal/structure/StructuredWriter.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace vormel {
@@ -24,8 +23,13 @@ std::string_view Indent(int level) { return TCodeGenerator::Indentation(level); 
 StructuredWriter::StructuredWriter(TCodeGenerator& out, const GotoProgram& source, const ControlFlowGraph& graph)
     : out_(out), statements_(out), source_(source), graph_(graph) {}
 
-const TDataObject& StructuredWriter::ElementOf(int node) const {
-    return *source_.lines[graph_.nodes[node].line].element;
+int StructuredWriter::RowOf(int node) const { return source_.lines[graph_.nodes[node].line].row; }
+
+ElementLines StructuredWriter::LinesOf(int node) const { return source_.rows.Lines(RowOf(node)); }
+
+void StructuredWriter::WriteIndented(int level, std::string_view text) {
+    out_.WriteText(Indent(level));
+    out_.WriteLine(text);
 }
 
 void StructuredWriter::Write(const StructuredProgram& program) {
@@ -43,11 +47,11 @@ void StructuredWriter::Write(const StructuredProgram& program) {
         }
         case Work::Kind::Statement: WriteStatement(program, program.statements[item.value], item.level); break;
         case Work::Kind::Line:
-            out_.WriteLine(std::string(Indent(item.level)) + std::string(kClosings[item.value]));
+            WriteIndented(item.level, kClosings[item.value]);
             break;
         case Work::Kind::Until:
         case Work::Kind::UntilNot:
-            statements_.WriteConditionLine(ElementOf(item.value), item.level,
+            statements_.WriteConditionLine(LinesOf(item.value), item.level,
                                            item.kind == Work::Kind::UntilNot ? "until not" : "until", ";");
             break;
         }
@@ -56,7 +60,7 @@ void StructuredWriter::Write(const StructuredProgram& program) {
 
 // "begin", the list one level deeper and "end;" (pushed in reverse).
 void StructuredWriter::WriteCompound(int list, int level) {
-    out_.WriteLine(std::string(Indent(level)) + "begin");
+    WriteIndented(level, "begin");
     work_.push_back({Work::Kind::Line, kEndSemicolon, level});
     work_.push_back({Work::Kind::List, list, level + 1});
 }
@@ -64,29 +68,28 @@ void StructuredWriter::WriteCompound(int list, int level) {
 void StructuredWriter::WriteStatement(const StructuredProgram& program, const StructuredStatement& statement,
                                       int level) {
     if (statement.labelled) statements_.WriteLabel(program.labels.at(statement.entry), level);
-    const std::string indent(Indent(level));
     switch (statement.kind) {
     case StructuredKind::Element: {
-        const TDataObject& element = ElementOf(statement.node);
+        const ElementLines lines = LinesOf(statement.node);
         switch (source_.lines[graph_.nodes[statement.node].line].kind) {
-        case GotoLineKind::Block: statements_.WriteBlock(element, level); break;
-        case GotoLineKind::Process: statements_.WriteProcess(element, level); break;
-        case GotoLineKind::Exit: statements_.WriteExit(element, level); break;
-        default: statements_.WriteConditionLine(element, level, "if", " then"); break;  // always true
+        case GotoLineKind::Block: statements_.WriteBlock(lines, level); break;
+        case GotoLineKind::Process: statements_.WriteProcess(lines, level); break;
+        case GotoLineKind::Exit: statements_.WriteExit(source_.rows.Name(RowOf(statement.node)), level); break;
+        default: statements_.WriteConditionLine(lines, level, "if", " then"); break;  // always true
         }
         break;
     }
     case StructuredKind::If: {
         const bool onlyOtherwise = program.lists[statement.body].empty() &&
                                    !program.lists[statement.otherwise].empty();
-        statements_.WriteConditionLine(ElementOf(statement.node), level, onlyOtherwise ? "if not" : "if", " then");
+        statements_.WriteConditionLine(LinesOf(statement.node), level, onlyOtherwise ? "if not" : "if", " then");
         if (onlyOtherwise) {
             WriteCompound(statement.otherwise, level);
             break;
         }
         if (!program.lists[statement.otherwise].empty()) {
             // begin, Body, end, else, begin, Otherwise, end; (pushed in reverse)
-            out_.WriteLine(indent + "begin");
+            WriteIndented(level, "begin");
             work_.push_back({Work::Kind::Line, kEndSemicolon, level});
             work_.push_back({Work::Kind::List, statement.otherwise, level + 1});
             work_.push_back({Work::Kind::Line, kBegin, level});
@@ -99,32 +102,32 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         break;
     }
     case StructuredKind::While:
-        statements_.WriteConditionLine(ElementOf(statement.node), level, statement.negated ? "while not" : "while",
+        statements_.WriteConditionLine(LinesOf(statement.node), level, statement.negated ? "while not" : "while",
                                        " do");
         WriteCompound(statement.body, level);
         break;
     case StructuredKind::Loop:
-        out_.WriteLine(indent + "while True do");
+        WriteIndented(level, "while True do");
         WriteCompound(statement.body, level);
         break;
     case StructuredKind::Repeat:
-        out_.WriteLine(indent + "repeat");
+        WriteIndented(level, "repeat");
         work_.push_back({statement.negated ? Work::Kind::UntilNot : Work::Kind::Until, statement.node, level});
         work_.push_back({Work::Kind::List, statement.body, level + 1});
         break;
     case StructuredKind::OnePass:
-        out_.WriteLine(indent + "repeat");
+        WriteIndented(level, "repeat");
         work_.push_back({Work::Kind::Line, kUntilTrue, level});
         work_.push_back({Work::Kind::List, statement.body, level + 1});
         break;
-    case StructuredKind::Break: out_.WriteLine(indent + "System.Break;"); break;
-    case StructuredKind::Continue: out_.WriteLine(indent + "System.Continue;"); break;
+    case StructuredKind::Break: WriteIndented(level, "System.Break;"); break;
+    case StructuredKind::Continue: WriteIndented(level, "System.Continue;"); break;
     case StructuredKind::Goto: statements_.WriteJump(program.labels.at(statement.entry), level); break;
     case StructuredKind::Return:
         if (statement.node == kProcedureEnd) {
-            out_.WriteLine(indent + "Exit;");
+            WriteIndented(level, "Exit;");
         } else {
-            statements_.WriteExit(ElementOf(statement.node), level);
+            statements_.WriteExit(source_.rows.Name(RowOf(statement.node)), level);
         }
         break;
     case StructuredKind::Jump:

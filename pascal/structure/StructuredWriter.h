@@ -26,7 +26,9 @@ private:
 
     void WriteStatement(const StructuredProgram& program, const StructuredStatement& statement, int level);
     void WriteCompound(int list, int level);
-    const TDataObject& ElementOf(int node) const;
+    int RowOf(int node) const;
+    ElementLines LinesOf(int node) const;
+    void WriteIndented(int level, std::string_view text);
 
     TCodeGenerator& out_;
     StatementWriter statements_;

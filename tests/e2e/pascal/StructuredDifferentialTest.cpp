@@ -116,7 +116,8 @@ std::set<Edge> FlowEdges(TDataObject& list) {
     std::ostringstream console;
     const GeneratorMessages messages(console);
     GotoProgram program;
-    FlowTracer(program, messages, list).FollowWays(*list.FindChild("Entry", "", ""), 1);
+    program.rows = ListRows(list);
+    FlowTracer(program, messages).FollowWays(program.rows.Entry(), 1);
     const std::optional<ControlFlowGraph> graph = BuildControlFlowGraph(program);
     EXPECT_TRUE(graph.has_value());
     if (!graph) return {};

@@ -166,6 +166,22 @@ TEST_F(StatementTest, JumpToElementWithoutLabelWarns) {
     EXPECT_EQ(run.console, "Warning: no label for jump to process (tag = 5, name = \"once\")\r\n");
 }
 
+// The exit's name stands in a brace comment: every "}" in it becomes ")".
+TEST_F(StatementTest, ExitNameIsWrittenAsCommentText) {
+    const struct {
+        const char* name;
+        const char* statement;
+    } cases[] = {
+        {"Quit", "  Exit; { Quit }"}, {"", "  Exit; {  }"}, {"}", "  Exit; { ) }"}, {"a}b}}c{", "  Exit; { a)b))c{ }"},
+    };
+    for (const auto& c : cases) {
+        auto project = NewProject();
+        TDataObject& list = AddListFromEntryTo2(*project);
+        AddObject(list, "Exit", AttributePairs{{"Tag", "2"}, {"Name", c.name}});
+        EXPECT_EQ(StatementLines(RunGenerator(project.get())), std::vector<std::string>{c.statement}) << c.name;
+    }
+}
+
 // Marks already in the source are kept, and an empty source mark does not
 // keep an element from counting as written (a loop would be written again).
 TEST_F(StatementTest, MarksFromTheSourceAreKept) {

@@ -268,7 +268,8 @@ Structured StructureChart(const Chart& chart) {
     }
     std::ostringstream console;
     Structured result;
-    FlowTracer(result.program, GeneratorMessages(console), list).FollowWays(*list.FindChild("Entry", "", ""), 1);
+    result.program.rows = ListRows(list);
+    FlowTracer(result.program, GeneratorMessages(console)).FollowWays(result.program.rows.Entry(), 1);
     result.graph = *BuildControlFlowGraph(result.program);
     const FlowAnalysis analysis(result.graph);
     result.structure = StructureGraph(result.graph, analysis);

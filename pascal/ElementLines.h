@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "tree/DataObject.h"
+#include "pascal/NumberedAttributes.h"
+
+namespace vormel {
+
+// The text lines of one element as its statement shows them: String0 up to
+// its "Strings" count, a missing line empty.
+class ElementLines {
+public:
+    // Present holds the element's String attributes as KeepFirstOfEachNumber
+    // leaves them; Count is the element's line count.
+    ElementLines(const TDataObject& element, std::span<const NumberedAttribute> present, int count)
+        : element_(&element), present_(present), count_(count) {}
+
+    int Count() const { return count_; }
+    // The view is valid until an attribute is added to the element.
+    std::string_view Line(int number) const {
+        const int index = FindNumber(present_, number);
+        return index >= 0 ? element_->AttributeValueView(index) : std::string_view();
+    }
+
+private:
+    const TDataObject* element_;
+    std::span<const NumberedAttribute> present_;
+    int count_;
+};
+
+}  // namespace vormel

@@ -1,0 +1,134 @@
+#include "pascal/ListRows.h"
+
+#include "common/TextUtils.h"
+#include "pascal/ElementText.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
+
+namespace {
+
+struct KindName {
+    std::string_view type;
+    ElementKind kind;
+};
+
+constexpr KindName kKindNames[] = {
+    {kBlockType, ElementKind::Block},         {kProcessType, ElementKind::Process},
+    {kConditionType, ElementKind::Condition}, {kEntryType, ElementKind::Entry},
+    {kExitType, ElementKind::Exit},           {kConstantsType, ElementKind::Constants},
+    {kVariablesType, ElementKind::Variables}, {kCommentType, ElementKind::Comment},
+    {kConnectorType, ElementKind::Connector},
+};
+
+const KindName* KindOf(std::string_view type) {
+    for (const KindName& name : kKindNames) {
+        if (EqualFolded(type, name.type)) return &name;
+    }
+    return nullptr;
+}
+
+// Where a row wants an attribute: the first one of each name.
+void TakeFirst(int& field, int index) {
+    if (field < 0) field = index;
+}
+
+// The attribute indexes of the counts and the mark, read into numbers once
+// the whole element is seen.
+struct CountAttributes {
+    int strings = -1;
+    int inputs = -1;
+    int outputs = -1;
+    int processed = -1;
+};
+
+}  // namespace
+
+ListRows::ListRows(const TDataObject& list)
+    : tags_(list.caseSensitive, static_cast<std::size_t>(list.ChildCount())) {
+    rows_.reserve(static_cast<std::size_t>(list.ChildCount()));
+    for (int i = 0; i < list.ChildCount(); ++i) ReadRow(*list.Child(i), list.caseSensitive);
+}
+
+// One pass over the attributes; a name is told by its first letter before
+// it is compared whole.
+void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
+    const KindName* const kind = KindOf(child.TypeView());
+    ElementRow row{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
+                   static_cast<int>(outputs_.size()), 0, kind != nullptr ? kind->kind : ElementKind::Other,
+                   kind != nullptr && child.TypeView() == kind->type, false};
+    CountAttributes counts;
+    for (int i = 0; i < child.AttributeCount(); ++i) {
+        const std::string_view name = child.AttributeNameView(i);
+        if (name.empty()) continue;
+        switch (LowerChar(name.front())) {
+        case 't':
+            if (EqualFolded(name, kTagAttribute)) TakeFirst(row.tag, i);
+            if (EqualFolded(name, kTagEndAttribute)) TakeFirst(row.tagEnd, i);
+            break;
+        case 'n':
+            if (EqualFolded(name, kNameAttribute)) TakeFirst(row.name, i);
+            break;
+        case 'i':
+            if (EqualFolded(name, kInputsCount)) TakeFirst(counts.inputs, i);
+            break;
+        case 's':
+            if (EqualFolded(name, kStringsCount)) TakeFirst(counts.strings, i);
+            if (const int number = AttributeNumber(name, kStringStem); number >= 0) lines_.push_back({number, i});
+            break;
+        case 'o':
+            if (EqualFolded(name, kOutputsCount)) TakeFirst(counts.outputs, i);
+            if (const int number = AttributeNumber(name, kOutputStem); number >= 0) outputs_.push_back({number, i});
+            break;
+        case '_':
+            if (EqualFolded(name, kLabelMark)) TakeFirst(row.label, i);
+            if (EqualFolded(name, kProcessedMark)) TakeFirst(counts.processed, i);
+            break;
+        default: break;
+        }
+    }
+    KeepFirstOfEachNumber(lines_, static_cast<std::size_t>(row.firstLine));
+    KeepFirstOfEachNumber(outputs_, static_cast<std::size_t>(row.firstOutput));
+    row.lineCount = static_cast<int>(lines_.size()) - row.firstLine;
+    row.outputCount = static_cast<int>(outputs_.size()) - row.firstOutput;
+    const auto value = [&child](int index) {
+        return index >= 0 ? child.AttributeValueView(index) : std::string_view();
+    };
+    row.inputs = StrToInt(value(counts.inputs));
+    row.strings = ShortNumber(value(counts.strings));
+    row.outputs = ShortNumber(value(counts.outputs));
+    row.processed = !value(counts.processed).empty();
+
+    // FindChild compares the type exactly in a case-sensitive list.
+    const bool typeMatches = row.exactType || !caseSensitive;
+    if (typeMatches && row.kind == ElementKind::Entry && entry_ < 0) entry_ = Count();
+    tags_.Add(child, row.tag, typeMatches && row.kind == ElementKind::Connector);
+    rows_.push_back(row);
+}
+
+ElementLines ListRows::Lines(int row) const {
+    const ElementRow& element = Row(row);
+    return ElementLines(*element.object,
+                        std::span(lines_).subspan(static_cast<std::size_t>(element.firstLine),
+                                                  static_cast<std::size_t>(element.lineCount)),
+                        element.strings);
+}
+
+std::string_view ListRows::Output(int row, int number) const {
+    const ElementRow& element = Row(row);
+    const auto outputs = std::span(outputs_).subspan(static_cast<std::size_t>(element.firstOutput),
+                                                     static_cast<std::size_t>(element.outputCount));
+    return Value(row, FindNumber(outputs, number));
+}
+
+void ListRows::AttachLabel(int row, std::string_view label) {
+    ElementRow& element = rows_[static_cast<std::size_t>(row)];
+    element.object->AddAttribute(kLabelMark, label);
+    TakeFirst(element.label, element.object->AttributeCount() - 1);
+}
+
+std::string_view ListRows::Value(int row, int attribute) const {
+    return attribute >= 0 ? Object(row).AttributeValueView(attribute) : std::string_view();
+}
+
+}  // namespace vormel

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tree/DataObject.h"
+#include "pascal/ElementLines.h"
+#include "pascal/NumberedAttributes.h"
+#include "pascal/TagTable.h"
+
+namespace vormel {
+
+// The kinds of element the generator tells apart, from their type names
+// with ASCII letter case folded.
+enum class ElementKind : std::uint8_t {
+    Other,
+    Block,
+    Process,
+    Condition,
+    Entry,
+    Exit,
+    Constants,
+    Variables,
+    Comment,
+    Connector,
+};
+
+// What the generator reads of one child of a list. Attributes are kept as
+// indexes (-1: missing), each the first of its name as a lookup by name
+// finds it.
+struct ElementRow {
+    TDataObject* object;
+    int tag;
+    int tagEnd;
+    int name;
+    int label;  // "__Label"
+    int inputs;                  // the "Inputs" count as StrToInt reads it
+    std::int16_t strings;        // the "Strings" count, 16 bits (ShortCount)
+    std::int16_t outputs;        // the "Outputs" count, likewise
+    int firstLine, lineCount;    // its String attributes in the row's list
+    int firstOutput, outputCount;  // its Output attributes likewise
+    ElementKind kind;
+    bool exactType;  // the type is spelled exactly as the vocabulary has it
+    bool processed;  // "__Processed" is not empty
+};
+
+// The children of one list read once, each in a single pass over its
+// attributes, into flat rows in child order, so that the generator never
+// searches an element's attributes again. Lookups by tag answer as
+// FindChild would: ASCII letter case folded unless the list is case
+// sensitive, the first match in child order, a child without "Tag" has the
+// empty tag. Views it hands out are valid until an attribute is added to
+// their element.
+class ListRows {
+public:
+    ListRows() = default;
+    explicit ListRows(const TDataObject& list);
+
+    int Count() const { return static_cast<int>(rows_.size()); }
+    const ElementRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    TDataObject& Object(int row) const { return *Row(row).object; }
+
+    std::string_view Tag(int row) const { return Value(row, Row(row).tag); }
+    std::string_view TagEnd(int row) const { return Value(row, Row(row).tagEnd); }
+    std::string_view Name(int row) const { return Value(row, Row(row).name); }
+    std::string_view Label(int row) const { return Value(row, Row(row).label); }
+    ElementLines Lines(int row) const;
+    // The tag of output Number (0-based); empty when missing.
+    std::string_view Output(int row, int number) const;
+
+    // The first element of type "Entry" (exactly so in a case-sensitive
+    // list), or -1.
+    int Entry() const { return entry_; }
+    // The first connector tagged Tag, or -1.
+    int Connector(std::string_view tag) const { return tags_.Connector(tag); }
+    // The first element of any type tagged Tag, or -1.
+    int Element(std::string_view tag) const { return tags_.Element(tag); }
+
+    // Adds "__Label" = Label to the element; the row's label is still the
+    // first one the element has.
+    void AttachLabel(int row, std::string_view label);
+
+private:
+    void ReadRow(TDataObject& child, bool caseSensitive);
+    std::string_view Value(int row, int attribute) const;
+
+    std::vector<ElementRow> rows_;
+    std::vector<NumberedAttribute> lines_;
+    std::vector<NumberedAttribute> outputs_;
+    TagTable tags_{false, 0};
+    int entry_ = -1;
+};
+
+}  // namespace vormel
