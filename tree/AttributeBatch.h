@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -21,7 +22,12 @@ struct AttributeText {
 // the pairs stay good while more are added.
 class AttributeBatch {
 public:
-    void Add(std::string_view name, std::string_view value);
+    void Add(std::string_view name, std::string_view value) {
+        char* const text = Room(name.size() + value.size());
+        std::memcpy(text, name.data(), name.size());
+        std::memcpy(text + name.size(), value.data(), value.size());
+        pairs_.push_back({{text, name.size()}, {text + name.size(), value.size()}});
+    }
     std::size_t Count() const { return pairs_.size(); }
     // The pairs in their order; good until Clear.
     std::span<const AttributeText> Pairs() const { return pairs_; }
@@ -33,12 +39,20 @@ private:
 
     // Room for Size more bytes, in a new block where the current one is
     // full.
-    char* Room(std::size_t size);
+    char* Room(std::size_t size) {
+        if (used_ + size > currentSize_) return RoomInNextBlock(size);
+        char* const room = current_ + used_;
+        used_ += size;
+        return room;
+    }
+    char* RoomInNextBlock(std::size_t size);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<std::size_t> blockSizes_;
     std::size_t currentBlock_ = 0;
-    std::size_t used_ = 0;  // bytes taken in the current block
+    char* current_ = nullptr;      // the current block, once there is one
+    std::size_t currentSize_ = 0;  // its size
+    std::size_t used_ = 0;         // the bytes taken in it
     std::vector<AttributeText> pairs_;
 };
 

@@ -9,6 +9,7 @@
 #include "tree/KeyedCollection.h"
 #include "treetext/CharacterTables.h"
 #include "treetext/ObjectTreeWriter.h"
+#include "treetext/TextReader.h"
 
 namespace vormel {
 
@@ -59,20 +60,6 @@ void CanonicalTreeReader::HaveLine() {
     const std::string_view unread = input_.Unread();
     next_ = unread.data();
     end_ = next_ + unread.size();
-}
-
-bool CanonicalTreeReader::TakeText(std::string_view text) {
-    if (static_cast<std::size_t>(end_ - next_) < text.size() || std::memcmp(next_, text.data(), text.size()) != 0) {
-        return false;
-    }
-    next_ += text.size();
-    return true;
-}
-
-bool CanonicalTreeReader::TakeLineEnd() {
-    if (!TakeText("\r\n")) return false;
-    ++lineEnds_;
-    return true;
 }
 
 bool CanonicalTreeReader::TakeIndentedText(int depth, std::string_view text) {
@@ -138,10 +125,18 @@ bool CanonicalTreeReader::ReadTypeLine(TDataObject& object, int depth) {
 bool CanonicalTreeReader::ReadAttributes(TDataObject& object, int depth) {
     if (!TakeIndentedText(depth, "attributes = (")) return true;
     if (!TakeLineEnd()) return false;
+    // Every line of the clause is blanks, then its ")" at the body's
+    // indentation or an attribute two blanks further in.
+    const std::size_t indentation = TCodeGenerator::Indentation(depth).size();
     for (;;) {
         HaveLine();
-        if (TakeIndentedText(depth, ")")) break;
-        if (!ReadAttributeLine(depth)) return false;
+        const auto blanks = static_cast<std::size_t>(SkipSpaces(next_, end_) - next_);
+        next_ += blanks;
+        if (blanks == indentation && next_ != end_ && *next_ == ')') {
+            ++next_;
+            break;
+        }
+        if (blanks != indentation + 2 || !ReadAttributeLine()) return false;
     }
     // The writer leaves out an empty clause.
     if (!TakeLineEnd() || attributes_.Count() == 0) return false;
@@ -150,13 +145,10 @@ bool CanonicalTreeReader::ReadAttributes(TDataObject& object, int depth) {
     return true;
 }
 
-bool CanonicalTreeReader::ReadAttributeLine(int depth) {
+bool CanonicalTreeReader::ReadAttributeLine() {
     std::string_view name;
     std::string_view value;
-    if (!TakeIndentedText(depth, "  ") || !ReadName(name) || !TakeText(" = ") || !ReadQuoted(value) ||
-        !TakeLineEnd()) {
-        return false;
-    }
+    if (!ReadName(name) || !TakeText(" = ") || !ReadQuoted(value) || !TakeLineEnd()) return false;
     // A full list is left to the general reader, which reports it.
     if (attributes_.Count() >= static_cast<std::size_t>(kMaxCollectionSize)) return false;
     attributes_.Add(name, value);

@@ -44,14 +44,27 @@ private:
     std::uint64_t Here() const;
     // True when no byte follows the ones taken.
     bool AtInputEnd();
-    bool TakeText(std::string_view text);
-    bool TakeLineEnd();
+    // Most texts taken are a few bytes long: they are compared inline.
+    bool TakeText(std::string_view text) {
+        if (static_cast<std::size_t>(end_ - next_) < text.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (next_[i] != text[i]) return false;
+        }
+        next_ += text.size();
+        return true;
+    }
+    bool TakeLineEnd() {
+        if (!TakeText("\r\n")) return false;
+        ++lineEnds_;
+        return true;
+    }
     bool TakeIndentedText(int depth, std::string_view text);
 
     bool ReadBodyHead(TDataObject& object, int depth);
     bool ReadTypeLine(TDataObject& object, int depth);
     bool ReadAttributes(TDataObject& object, int depth);
-    bool ReadAttributeLine(int depth);
+    // The name, " = ", the value and the line end of an attribute line.
+    bool ReadAttributeLine();
     bool ReadName(std::string_view& name);
     // A quoted value into Value (a view of the input or of decoded_).
     bool ReadQuoted(std::string_view& value);

@@ -20,9 +20,11 @@ constexpr std::size_t kTokenRoom = 1024;
 constexpr CharTable kLineEndTable = WithChar(WithChar(CharTable{}, '\r', true), '\n', true);
 // Blanks that end no line.
 constexpr CharTable kPlainBlankTable = WithChar(WithChar(kBlankTable, '\r', false), '\n', false);
-// What a string holds as it stands: all but the backslash and the quote.
-constexpr CharTable kPlainStringTable =
-    WithChar(WithChar(CharRange(CharTable{}, '\0', '\xFF'), '"', false), '\\', false);
+// What a string holds as it stands and ends no line: all but the
+// backslash, the quote, CR and LF.
+constexpr CharTable kPlainStringTable = WithChar(
+    WithChar(WithChar(WithChar(CharRange(CharTable{}, '\0', '\xFF'), '"', false), '\\', false), '\r', false), '\n',
+    false);
 
 // What a line comment runs over before the line end that closes it.
 constexpr CharTable kLineCommentTable = WithChar(WithChar(CharRange(CharTable{}, '\0', '\xFF'), '\r', false), '\n', false);
@@ -81,6 +83,8 @@ void QuickTreeReader::Advance() {
 }
 
 bool QuickTreeReader::SkipSpace() {
+    // Most tokens follow another one at once.
+    if (next_ != end_ && !InTable(kBlankTable, *next_) && *next_ != '/' && *next_ != '<') return true;
     for (;;) {
         Have(2);
         if (next_ == end_) return true;
@@ -147,14 +151,18 @@ void QuickTreeReader::ReadIdentifier() {
 
 void QuickTreeReader::ReadString() {
     const char* const start = next_ + 1;
-    const char* const close = SkipTable(kPlainStringTable, start, end_);
+    unpairedLineEnd_ = 0;  // the opening quote
+    const char* close = SkipTable(kPlainStringTable, start, end_);
+    while (close != end_ && InTable(kLineEndTable, *close)) {
+        CountLineEnds({close, 1});
+        close = SkipTable(kPlainStringTable, close + 1, end_);
+        if (close != start && !InTable(kLineEndTable, close[-1])) unpairedLineEnd_ = 0;
+    }
     // An escape, a doubled quote, a string that would be cut or that does
     // not end in view.
-    if (close == end_ || *close != '"' || (close + 1 != end_ && close[1] == '"')) return;
+    if (close == end_ || *close != '"' || close + 1 == end_ || close[1] == '"') return;
     const std::string_view text(start, static_cast<std::size_t>(close - start));
-    if (text.size() > kMaxText || close + 1 == end_) return;
-    unpairedLineEnd_ = 0;  // the opening quote
-    CountLineEnds(text);
+    if (text.size() > kMaxText) return;
     unpairedLineEnd_ = 0;  // the closing quote
     next_ = close + 1;
     current_ = {Kind::String, 0, text};
