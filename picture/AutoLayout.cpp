@@ -61,7 +61,7 @@ private:
         if (kind == ElementKind::Exit || kind == ElementKind::Connector) return;
         const int column = std::min(kColumns - 1, visit.column + (kind == ElementKind::Condition ? 1 : 0));
         // No element has more outputs than attributes.
-        const int count = std::clamp(StrToInt(element.GetAttribute(kOutputsCount)), 0, element.AttributeCount());
+        const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
         const NumberedAttributes outputs(element, kOutputStem);
         for (int k = count - 1; k >= 0; --k) {
             const int end = WayEnd(outputs.Value(k));
@@ -71,7 +71,7 @@ private:
 
     int WayEnd(const std::string& connectorTag) const {
         const int connector = tags_.Connector(connectorTag);
-        return connector < 0 ? -1 : tags_.Element(list_.Child(connector)->GetAttribute(kTagEndAttribute));
+        return connector < 0 ? -1 : tags_.Element(list_.Child(connector)->AttributeView(kTagEndAttribute));
     }
 
     const TDataObject& list_;

@@ -14,11 +14,11 @@ int ClampCoordinate(long long value) {
 int ClampSize(long long value) { return std::max(0, ClampCoordinate(value)); }
 
 int CoordinateAttribute(const TDataObject& object, std::string_view name) {
-    return ClampCoordinate(StrToInt(object.GetAttribute(name)));
+    return ClampCoordinate(StrToInt(object.AttributeView(name)));
 }
 
 int SizeAttribute(const TDataObject& object, std::string_view name) {
-    return ClampSize(StrToInt(object.GetAttribute(name)));
+    return ClampSize(StrToInt(object.AttributeView(name)));
 }
 
 Point BorderPointTowards(const Box& box, Point target) {

@@ -24,7 +24,7 @@ std::vector<int> ConnectorSources(const TDataObject& list, const TagPositions& t
     std::vector<int> sources(static_cast<std::size_t>(list.ChildCount()), -1);
     for (int i = 0; i < list.ChildCount(); ++i) {
         const TDataObject& element = *list.Child(i);
-        const int count = std::clamp(StrToInt(element.GetAttribute(kOutputsCount)), 0, element.AttributeCount());
+        const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
         if (count == 0) continue;
         const NumberedAttributes outputs(element, kOutputStem);
         for (int k = 0; k < count; ++k) {
@@ -70,13 +70,13 @@ void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positi
             positioned[i] = true;  // drawn from its knees or its ends
             continue;
         }
-        const std::string left = element.GetAttribute(kLeftAttribute);
-        const std::string top = element.GetAttribute(kTopAttribute);
+        const std::string_view left = element.AttributeView(kLeftAttribute);
+        const std::string_view top = element.AttributeView(kTopAttribute);
         if (left.empty() || top.empty()) continue;
         Box box = DefaultBox(kinds_[i]);
         box.x = ClampCoordinate(StrToInt(left));
         box.y = ClampCoordinate(StrToInt(top));
-        const std::string width = IsTerminator(kinds_[i]) ? std::string() : element.GetAttribute(kWidthAttribute);
+        const std::string_view width = IsTerminator(kinds_[i]) ? std::string_view() : element.AttributeView(kWidthAttribute);
         if (!width.empty()) {
             box.width = ClampSize(StrToInt(width));
             box.height = SizeAttribute(element, kHeightAttribute);
@@ -94,10 +94,10 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
     for (int i = 0; i < list.ChildCount(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));
         const TDataObject& child = *list.Child(i);
-        if (kinds_[i] == ElementKind::Comment && !child.GetAttribute(kArrowXAttribute).empty()) {
+        if (kinds_[i] == ElementKind::Comment && !child.AttributeView(kArrowXAttribute).empty()) {
             points_.push_back({CoordinateAttribute(child, kArrowXAttribute), CoordinateAttribute(child, kArrowYAttribute)});
         } else if (kinds_[i] == ElementKind::Connector) {
-            if (StrToInt(child.GetAttribute(kKneesAttribute)) > 0) {
+            if (StrToInt(child.AttributeView(kKneesAttribute)) > 0) {
                 AddKneePath(child);
             } else {
                 if (!tags) {
@@ -114,7 +114,7 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
 // Each knee is one segment from ("Left"k, "Top"k) to ("Right"k, "Bottom"k);
 // a segment that begins where the last one ended adds only its end.
 void ListLayout::AddKneePath(const TDataObject& connector) {
-    const int knees = StrToInt(connector.GetAttribute(kKneesAttribute));
+    const int knees = StrToInt(connector.AttributeView(kKneesAttribute));
     const NumberedAttributes lefts(connector, kKneeLeftStem);
     const NumberedAttributes tops(connector, kKneeTopStem);
     const NumberedAttributes rights(connector, kKneeRightStem);
@@ -136,9 +136,9 @@ void ListLayout::AddKneePath(const TDataObject& connector) {
 
 void ListLayout::AddStraightPath(const TagPositions& tags, const std::vector<int>& sources,
                                   const TDataObject& connector, int position) {
-    int start = tags.Element(connector.GetAttribute(kTagStartAttribute));
+    int start = tags.Element(connector.AttributeView(kTagStartAttribute));
     if (start < 0) start = sources[position];
-    const int end = tags.Element(connector.GetAttribute(kTagEndAttribute));
+    const int end = tags.Element(connector.AttributeView(kTagEndAttribute));
     if (start < 0 || end < 0 || start == end) return;
     points_.push_back(OutlinePointTowards(start, boxes_[end].Center()));
     points_.push_back(OutlinePointTowards(end, boxes_[start].Center()));
