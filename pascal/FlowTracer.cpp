@@ -37,7 +37,7 @@ void FlowTracer::FollowNextWay() {
     const int level = pending_.back().level;
     Ways& ways = *pending_.back().ways;
     if (ways.next < ways.count) {
-        const int end = WayEnd(ways.row, rows_.Output(ways.row, ways.next++));
+        const int end = WayEnd(ways.row, ways.next++);
         if (rows_.Row(end).kind == ElementKind::Condition) {
             WriteCondition(end, level);  // may push work: Ways is not used after it
         } else if (ways.unconditional < 0) {
@@ -59,12 +59,11 @@ void FlowTracer::FollowNextWay() {
     WriteSuccessor(successor, level, row);
 }
 
-int FlowTracer::WayEnd(int from, std::string_view outputTag) {
-    const int connector = rows_.Connector(outputTag);
+int FlowTracer::WayEnd(int from, int output) {
+    const int end = rows_.WayEnd(from, output);
     TDataObject& element = rows_.Object(from);
-    if (connector < 0) messages_.Fatal(&element, "connector expected in " + DescribeElement(element));
-    const int end = rows_.Element(rows_.TagEnd(connector));
-    if (end < 0) messages_.Fatal(&element, "connector leads to nowhere in " + DescribeElement(element));
+    if (end == ListRows::kNoConnector) messages_.Fatal(&element, "connector expected in " + DescribeElement(element));
+    if (end == ListRows::kNowhere) messages_.Fatal(&element, "connector leads to nowhere in " + DescribeElement(element));
     return end;
 }
 

@@ -55,7 +55,7 @@ private:
     void PushWays(int row, int level);
     void FollowNextWay();
     void WriteSuccessor(int successor, int level, int from);
-    int WayEnd(int from, std::string_view outputTag);
+    int WayEnd(int from, int output);
 
     // The common beginning of every statement: a jump when the element was
     // written before (false), otherwise its mark and label line (true). The

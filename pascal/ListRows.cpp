@@ -44,21 +44,30 @@ struct CountAttributes {
 
 }  // namespace
 
-ListRows::ListRows(const TDataObject& list)
-    : tags_(list.caseSensitive, static_cast<std::size_t>(list.ChildCount())) {
-    rows_.reserve(static_cast<std::size_t>(list.ChildCount()));
+void ListRows::Read(const TDataObject& list) {
+    const auto children = static_cast<std::size_t>(list.ChildCount());
+    rows_.clear();
+    rows_.reserve(children);
+    lines_.clear();
+    outputs_.clear();
+    outputKeys_.clear();
+    tags_.Reset(list.caseSensitive, children);
+    emptyKey_ = tags_.KeyOf({});
+    entry_ = -1;
     for (int i = 0; i < list.ChildCount(); ++i) ReadRow(*list.Child(i), list.caseSensitive);
 }
 
 // One pass over the attributes; a name is told by its first letter before
-// it is compared whole.
+// it is compared whole. A connector's pass ends with its tag and TagEnd.
 void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
     const KindName* const kind = KindOf(child.TypeView());
     ElementRow row{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
-                   static_cast<int>(outputs_.size()), 0, kind != nullptr ? kind->kind : ElementKind::Other,
+                   static_cast<int>(outputs_.size()), 0, TagKey{},
+                   kind != nullptr ? kind->kind : ElementKind::Other,
                    kind != nullptr && child.TypeView() == kind->type, false};
+    const bool connector = row.kind == ElementKind::Connector;
     CountAttributes counts;
-    for (int i = 0; i < child.AttributeCount(); ++i) {
+    for (int i = 0; i < child.AttributeCount() && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
         const std::string_view name = child.AttributeNameView(i);
         if (name.empty()) continue;
         switch (LowerChar(name.front())) {
@@ -87,13 +96,15 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
         default: break;
         }
     }
+    const auto value = [&child](int index) {
+        return index >= 0 ? child.AttributeValueView(index) : std::string_view();
+    };
     KeepFirstOfEachNumber(lines_, static_cast<std::size_t>(row.firstLine));
     KeepFirstOfEachNumber(outputs_, static_cast<std::size_t>(row.firstOutput));
     row.lineCount = static_cast<int>(lines_.size()) - row.firstLine;
     row.outputCount = static_cast<int>(outputs_.size()) - row.firstOutput;
-    const auto value = [&child](int index) {
-        return index >= 0 ? child.AttributeValueView(index) : std::string_view();
-    };
+    for (const NumberedAttribute& output : OutputsOf(row)) outputKeys_.push_back(tags_.KeyOf(value(output.index)));
+    row.tagEndKey = tags_.KeyOf(value(row.tagEnd));
     row.inputs = StrToInt(value(counts.inputs));
     row.strings = ShortNumber(value(counts.strings));
     row.outputs = ShortNumber(value(counts.outputs));
@@ -102,7 +113,7 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
     // FindChild compares the type exactly in a case-sensitive list.
     const bool typeMatches = row.exactType || !caseSensitive;
     if (typeMatches && row.kind == ElementKind::Entry && entry_ < 0) entry_ = Count();
-    tags_.Add(child, row.tag, typeMatches && row.kind == ElementKind::Connector);
+    tags_.Add(child, row.tag, tags_.KeyOf(value(row.tag)), typeMatches && connector);
     rows_.push_back(row);
 }
 
@@ -115,10 +126,22 @@ ElementLines ListRows::Lines(int row) const {
 }
 
 std::string_view ListRows::Output(int row, int number) const {
-    const ElementRow& element = Row(row);
-    const auto outputs = std::span(outputs_).subspan(static_cast<std::size_t>(element.firstOutput),
-                                                     static_cast<std::size_t>(element.outputCount));
-    return Value(row, FindNumber(outputs, number));
+    const NumberedAttribute* const output = FindNumbered(OutputsOf(Row(row)), number);
+    return output != nullptr ? Value(row, output->index) : std::string_view();
+}
+
+int ListRows::WayEnd(int row, int number) const {
+    const NumberedAttribute* const output = FindNumbered(OutputsOf(Row(row)), number);
+    const TagKey& key = output != nullptr ? outputKeys_[static_cast<std::size_t>(output - outputs_.data())] : emptyKey_;
+    const int connector = tags_.Connector(key, [&] { return Output(row, number); });
+    if (connector < 0) return kNoConnector;
+    const int end = tags_.Element(Row(connector).tagEndKey, [&] { return TagEnd(connector); });
+    return end >= 0 ? end : kNowhere;
+}
+
+std::span<const NumberedAttribute> ListRows::OutputsOf(const ElementRow& row) const {
+    return std::span(outputs_).subspan(static_cast<std::size_t>(row.firstOutput),
+                                       static_cast<std::size_t>(row.outputCount));
 }
 
 void ListRows::AttachLabel(int row, std::string_view label) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,7 @@ enum class ElementKind : std::uint8_t {
 
 // What the generator reads of one child of a list. Attributes are kept as
 // indexes (-1: missing), each the first of its name as a lookup by name
-// finds it.
+// finds it. Of a connector only its tag and TagEnd are read.
 struct ElementRow {
     TDataObject* object;
     int tag;
@@ -40,6 +41,7 @@ struct ElementRow {
     std::int16_t outputs;        // the "Outputs" count, likewise
     int firstLine, lineCount;    // its String attributes in the row's list
     int firstOutput, outputCount;  // its Output attributes likewise
+    TagKey tagEndKey;
     ElementKind kind;
     bool exactType;  // the type is spelled exactly as the vocabulary has it
     bool processed;  // "__Processed" is not empty
@@ -54,8 +56,16 @@ struct ElementRow {
 // their element.
 class ListRows {
 public:
+    // What WayEnd gives for a way whose connector or end is missing.
+    static constexpr int kNoConnector = -1;
+    static constexpr int kNowhere = -2;
+
     ListRows() = default;
-    explicit ListRows(const TDataObject& list);
+    explicit ListRows(const TDataObject& list) { Read(list); }
+
+    // Reads the rows of List in place of the ones before, keeping their
+    // room.
+    void Read(const TDataObject& list);
 
     int Count() const { return static_cast<int>(rows_.size()); }
     const ElementRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
@@ -76,6 +86,10 @@ public:
     int Connector(std::string_view tag) const { return tags_.Connector(tag); }
     // The first element of any type tagged Tag, or -1.
     int Element(std::string_view tag) const { return tags_.Element(tag); }
+    // Where output Number of Row leads: the first connector tagged as the
+    // output (kNoConnector when there is none), then the first element
+    // tagged as that connector's TagEnd (kNowhere when there is none).
+    int WayEnd(int row, int number) const;
 
     // Adds "__Label" = Label to the element; the row's label is still the
     // first one the element has.
@@ -83,12 +97,15 @@ public:
 
 private:
     void ReadRow(TDataObject& child, bool caseSensitive);
+    std::span<const NumberedAttribute> OutputsOf(const ElementRow& row) const;
     std::string_view Value(int row, int attribute) const;
 
     std::vector<ElementRow> rows_;
     std::vector<NumberedAttribute> lines_;
     std::vector<NumberedAttribute> outputs_;
-    TagTable tags_{false, 0};
+    std::vector<TagKey> outputKeys_;  // the keys of the output tags, by output
+    TagKey emptyKey_;                 // the key of a missing output's tag
+    TagTable tags_;
     int entry_ = -1;
 };
 

@@ -44,12 +44,17 @@ void KeepFirstOfEachNumber(std::vector<NumberedAttribute>& items, std::size_t fr
     items.erase(std::unique(begin, items.end(), sameNumber), items.end());
 }
 
-int FindNumber(std::span<const NumberedAttribute> items, int number) {
-    if (number < 0) return -1;
+const NumberedAttribute* FindNumbered(std::span<const NumberedAttribute> items, int number) {
+    if (number < 0) return nullptr;
     const auto at = static_cast<std::size_t>(number);
-    if (at < items.size() && items[at].number == number) return items[at].index;
+    if (at < items.size() && items[at].number == number) return &items[at];
     const auto found = std::lower_bound(items.begin(), items.end(), NumberedAttribute{number, 0}, ByNumber);
-    return found != items.end() && found->number == number ? found->index : -1;
+    return found != items.end() && found->number == number ? &*found : nullptr;
+}
+
+int FindNumber(std::span<const NumberedAttribute> items, int number) {
+    const NumberedAttribute* const found = FindNumbered(items, number);
+    return found != nullptr ? found->index : -1;
 }
 
 NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_view base) : object_(&object) {

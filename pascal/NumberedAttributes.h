@@ -27,8 +27,10 @@ int AttributeNumber(std::string_view name, std::string_view base);
 // attribute order) of each number, as a lookup by name finds it.
 void KeepFirstOfEachNumber(std::vector<NumberedAttribute>& items, std::size_t from);
 
-// The attribute index of Number in Items sorted as KeepFirstOfEachNumber
-// leaves them, or -1. Constant time where the numbers run 0, 1, 2, ...
+// The item of Number in Items sorted as KeepFirstOfEachNumber leaves them,
+// or null. Constant time where the numbers run 0, 1, 2, ...
+const NumberedAttribute* FindNumbered(std::span<const NumberedAttribute> items, int number);
+// Its attribute index, or -1.
 int FindNumber(std::span<const NumberedAttribute> items, int number);
 
 // The numbered attributes Base0, Base1, ... of one data object (the lines of an

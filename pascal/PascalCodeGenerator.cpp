@@ -156,8 +156,8 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
 // line names only the labels that its gotos still need, so it waits for them.
 void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& name,
                                           const GeneratorMessages& messages) {
-    GotoProgram program;
-    program.rows = ListRows(list);
+    GotoProgram& program = program_;
+    program.Restart(list);
     ListRows& rows = program.rows;
     WriteComments(rows);
     WriteText("procedure ");

@@ -63,6 +63,7 @@ private:
 
     bool structured_ = false;
     std::vector<std::string> procedureNames_;  // of the lists, in order
+    GotoProgram program_;  // of the procedure being written
 };
 
 }  // namespace vormel

@@ -43,6 +43,14 @@ struct GotoProgram {
     // The label names, each once; index 0 is the empty name of elements
     // reached again without a label.
     std::vector<std::string> labels{std::string()};
+
+    // The empty program of List with its rows read, in the room of the one
+    // before.
+    void Restart(const TDataObject& list) {
+        rows.Read(list);
+        lines.clear();
+        labels.assign(1, std::string());
+    }
 };
 
 }  // namespace vormel

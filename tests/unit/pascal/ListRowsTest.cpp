@@ -12,7 +12,8 @@ using namespace vormel;
 
 namespace {
 
-const char* const kTags[] = {"", "a", "A", "b", "B", "c", "07", "7", "x", "\xC0", "\xE0", "1000", "t"};
+const char* const kTags[] = {"",     "a",  "A",    "b",  "B", "c", "07", "7", "x", "\xC0", "\xE0", "1000", "t",
+                             "LongConnectorTag1", "longconnectortag2", "LongConnectorTag", "LongConnectorTag12"};
 
 // The kind of a type name as its folded spelling tells it.
 ElementKind KindOf(std::string_view type) {
@@ -31,6 +32,23 @@ ElementKind KindOf(std::string_view type) {
 // The object of a row, or null for -1.
 TDataObject* ObjectOf(const ListRows& rows, int row) { return row >= 0 ? &rows.Object(row) : nullptr; }
 
+// Where a way leads as the searches by name find it: the connector its
+// output names, then the element of the connector's TagEnd. A missing
+// connector is the list itself, a missing end the element.
+const TDataObject* ExpectedWayEnd(const TDataObject& list, const TDataObject& element, int output) {
+    const TDataObject* const connector =
+        list.FindChild("Connector", "Tag", element.GetAttribute("Output" + IntToStr(output)));
+    if (connector == nullptr) return &list;
+    const TDataObject* const end = list.FindChild("", "Tag", connector->GetAttribute("TagEnd"));
+    return end != nullptr ? end : &element;
+}
+
+const TDataObject* WayEndObject(const ListRows& rows, int row, int output) {
+    const int end = rows.WayEnd(row, output);
+    if (end == ListRows::kNoConnector) return rows.Object(row).GetParent();
+    return end == ListRows::kNowhere ? &rows.Object(row) : &rows.Object(end);
+}
+
 // Every answer of the rows is the one the searches by name give.
 void ExpectSameAsLookups(const TDataObject& list) {
     const ListRows rows(list);
@@ -47,6 +65,7 @@ void ExpectSameAsLookups(const TDataObject& list) {
         EXPECT_EQ(read.kind, KindOf(element.TypeView())) << row;
         EXPECT_EQ(rows.Tag(row), element.GetAttribute("Tag")) << row;
         EXPECT_EQ(rows.TagEnd(row), element.GetAttribute("TagEnd")) << row;
+        if (read.kind == ElementKind::Connector) continue;  // nothing more is read of it
         EXPECT_EQ(rows.Name(row), element.GetAttribute("Name")) << row;
         EXPECT_EQ(rows.Label(row), element.GetAttribute("__Label")) << row;
         EXPECT_EQ(read.processed, !element.GetAttribute("__Processed").empty()) << row;
@@ -57,6 +76,7 @@ void ExpectSameAsLookups(const TDataObject& list) {
         for (int number = 0; number < 12; ++number) {
             EXPECT_EQ(rows.Lines(row).Line(number), element.GetAttribute("String" + IntToStr(number))) << row;
             EXPECT_EQ(rows.Output(row, number), element.GetAttribute("Output" + IntToStr(number))) << row;
+            EXPECT_EQ(WayEndObject(rows, row, number), ExpectedWayEnd(list, element, number)) << row << " " << number;
         }
     }
 }
@@ -81,6 +101,10 @@ TDataObject& AddTrickyList(TDataObject& project) {
     AddObject(list, "Block", AttributePairs{{"TAG", "\xC0"}, {"Tag", "b"}, {"Strings", "40000"}, {"String3", "3"}});
     AddObject(list, "Condition", "Tag: x; Inputs: 2; __label: Pre; __Label: Later; __Processed: ; __PROCESSED: 1");
     AddObject(list, "Condition", "Tag: 1000; Inputs: $10; __Processed: 1; Strings: -1; String0: x");
+    AddObject(list, "Connector", "Tag: LongConnectorTag1; TagEnd: LONGCONNECTORTAG12");
+    AddObject(list, "CONNECTOR", "Tag: longconnectortag2; TagEnd: 1000");
+    AddObject(list, "Process", "Tag: LongConnectorTag12; Outputs: 4; Output0: longconnectortag1; "
+                               "Output1: LongConnectorTag2; Output2: LongConnectorTag; Output3: 7");
     AddObject(list, "Block", AttributePairs{{"Tag", "\xE0"}, {"Strings", " 2"}, {"String", "no"}, {"String-1", "no"},
                                             {"String1x", "no"}, {"String+1", "no"}, {"String1", "yes"}});
     return list;
@@ -134,8 +158,9 @@ TEST(ListRowsTest, AttachedLabelsAndLaterAttributes) {
     EXPECT_EQ(rows.Label(12), "Pre");
     for (int row = 0; row < rows.Count(); ++row) {
         const TDataObject& element = *list.Child(row);
-        EXPECT_EQ(rows.Label(row), element.GetAttribute("__Label")) << row;
         EXPECT_EQ(rows.Tag(row), element.GetAttribute("Tag")) << row;
+        if (rows.Row(row).kind == ElementKind::Connector) continue;
+        EXPECT_EQ(rows.Label(row), element.GetAttribute("__Label")) << row;
         EXPECT_EQ(rows.Lines(row).Line(1), element.GetAttribute("String1")) << row;
     }
     for (const char* tag : kTags) {
