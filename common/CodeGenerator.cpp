@@ -18,12 +18,6 @@ TCodeGenerator::TCodeGenerator(std::string* memory, bool braceComments)
 
 TCodeGenerator::~TCodeGenerator() { Finish(); }
 
-std::string_view TCodeGenerator::Indentation(int level) {
-    static const std::string kBlanks(255, ' ');
-    const int blanks = std::min(std::clamp(level, 0, 128) * 2, 255);
-    return std::string_view(kBlanks).substr(0, static_cast<std::size_t>(blanks));
-}
-
 void TCodeGenerator::Start() {
     if (stream_.Status() != 0) return;
     WriteEmptyLine();

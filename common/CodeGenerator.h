@@ -21,7 +21,10 @@ public:
     virtual ~TCodeGenerator();
 
     // Two blanks per level, at most 255; none for a level of 0 or less.
-    static std::string_view Indentation(int level);
+    static std::string_view Indentation(int level) {
+        const std::size_t blanks = level <= 0 ? 0 : level >= 128 ? kBlanks.size() : static_cast<std::size_t>(level) * 2;
+        return kBlanks.substr(0, blanks);
+    }
 
     // Exit code and console line of an output file that could not be created
     // or written: "Fatal: cannot write file NAME (REASON)".
@@ -88,6 +91,12 @@ protected:
     void Finish();
 
 private:
+    static constexpr std::string_view kBlanks =
+        "                                                                                                    "
+        "                                                                                                    "
+        "                                                       ";
+    static_assert(kBlanks.size() == 255 && kBlanks.find_first_not_of(' ') == std::string_view::npos);
+
     // Text with a backslash before every character that NeedsEscape names.
     template <class NeedsEscape>
     void WriteEscaped(std::string_view text, NeedsEscape needsEscape);

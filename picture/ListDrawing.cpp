@@ -253,9 +253,9 @@ void ListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const Bo
     const int inset = kind == ElementKind::Block ? kBarInset + kPadding : kPadding;
     const std::size_t width = CharactersIn(condition ? box.width * 6 / 10 : box.width - 2 * inset);
     const int firstBaseline = condition ? box.Center().y + 4 - (shown - 1) * kLineHeight / 2 : box.y + kLineHeight + 1;
-    const NumberedAttributes lines(child, kStringStem);
+    lines_.Read(child);
     for (int k = 0; k < shown; ++k) {
-        const std::string line = lines.Value(k);
+        const std::string_view line = lines_.Value(0, k);
         const int y = firstBaseline + k * kLineHeight;
         if (condition) {
             DrawText(box.Center().x, y, "middle", line, width);

@@ -9,9 +9,11 @@
 #include "picture/ElementKind.h"
 #include "picture/Geometry.h"
 #include "picture/ListLayout.h"
+#include "picture/NumberedValues.h"
 #include "picture/PictureMessages.h"
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
+#include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
@@ -53,6 +55,7 @@ private:
     const XmlText& text_;
     const PictureMessages& messages_;
     std::string* out_ = nullptr;
+    NumberedValues lines_{kStringStem};  // the text lines of one element at a time
 };
 
 }  // namespace vormel

@@ -114,17 +114,15 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
 // Each knee is one segment from ("Left"k, "Top"k) to ("Right"k, "Bottom"k);
 // a segment that begins where the last one ended adds only its end.
 void ListLayout::AddKneePath(const TDataObject& connector) {
+    enum KneeStem : std::size_t { kLeft, kTop, kRight, kBottom };  // as knees_ lists them
     const int knees = StrToInt(connector.AttributeView(kKneesAttribute));
-    const NumberedAttributes lefts(connector, kKneeLeftStem);
-    const NumberedAttributes tops(connector, kKneeTopStem);
-    const NumberedAttributes rights(connector, kKneeRightStem);
-    const NumberedAttributes bottoms(connector, kKneeBottomStem);
+    knees_.Read(connector);
     const std::size_t first = points_.size();
     for (int k = 0; k < knees; ++k) {
-        const std::string left = lefts.Value(k);
-        const std::string top = tops.Value(k);
-        const std::string right = rights.Value(k);
-        const std::string bottom = bottoms.Value(k);
+        const std::string_view left = knees_.Value(kLeft, k);
+        const std::string_view top = knees_.Value(kTop, k);
+        const std::string_view right = knees_.Value(kRight, k);
+        const std::string_view bottom = knees_.Value(kBottom, k);
         // A count beyond the knees written ends at the first knee missing.
         if (left.empty() && top.empty() && right.empty() && bottom.empty()) break;
         const Point start{ClampCoordinate(StrToInt(left)), ClampCoordinate(StrToInt(top))};

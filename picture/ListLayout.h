@@ -5,7 +5,9 @@
 
 #include "picture/ElementKind.h"
 #include "picture/Geometry.h"
+#include "picture/NumberedValues.h"
 #include "tree/DataObject.h"
+#include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
@@ -51,6 +53,9 @@ private:
     std::vector<Point> points_;
     std::vector<int> pathStart_;
     Box viewBox_;
+    // The knees of one connector at a time: each stem's index is its place
+    // here.
+    NumberedValues knees_{kKneeLeftStem, kKneeTopStem, kKneeRightStem, kKneeBottomStem};
 };
 
 }  // namespace vormel

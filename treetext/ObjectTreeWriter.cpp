@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteCopy.h"
 #include "common/PackedString.h"
 
 namespace vormel {
@@ -34,7 +35,7 @@ public:
     explicit Line(TCodeGenerator& out) : out_(out), begin_(out.ReserveText(kCapacity)), end_(begin_) {}
 
     void Add(std::string_view text) {
-        std::memcpy(end_, text.data(), text.size());
+        CopyBytes(end_, text.data(), text.size());
         end_ += text.size();
     }
     // Text between double quotes, with a backslash before every byte that

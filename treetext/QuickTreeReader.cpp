@@ -55,13 +55,10 @@ void QuickTreeReader::Have(std::size_t wanted) {
 
 void QuickTreeReader::CountLineEnds(std::string_view bytes) {
     for (const char c : bytes) {
-        if (!InTable(kLineEndTable, c)) {
-            unpairedLineEnd_ = 0;
-        } else if (unpairedLineEnd_ != 0 && unpairedLineEnd_ != c) {
-            unpairedLineEnd_ = 0;  // CR LF or LF CR: one line end
+        if (InTable(kLineEndTable, c)) {
+            CountLineEnd(c);
         } else {
-            ++lineEnds_;
-            unpairedLineEnd_ = c;
+            unpairedLineEnd_ = 0;
         }
     }
 }
@@ -93,7 +90,7 @@ bool QuickTreeReader::SkipSpace() {
             next_ = SkipTable(kPlainBlankTable, next_, end_);
             unpairedLineEnd_ = 0;
         } else if (InTable(kLineEndTable, c)) {
-            CountLineEnds({next_++, 1});
+            CountLineEnd(*next_++);
         } else if (c != '/' && c != '<') {
             return true;
         } else if (end_ - next_ >= 2 && c == '/' && next_[1] == '*') {
@@ -133,7 +130,7 @@ void QuickTreeReader::SkipLineComment() {
         if (next_ == end_) return;
         next_ = SkipTable(kLineCommentTable, next_, end_);
         if (next_ != end_) {
-            CountLineEnds({next_++, 1});
+            CountLineEnd(*next_++);
             return;
         }
     }
@@ -154,7 +151,7 @@ void QuickTreeReader::ReadString() {
     unpairedLineEnd_ = 0;  // the opening quote
     const char* close = SkipTable(kPlainStringTable, start, end_);
     while (close != end_ && InTable(kLineEndTable, *close)) {
-        CountLineEnds({close, 1});
+        CountLineEnd(*close);
         close = SkipTable(kPlainStringTable, close + 1, end_);
         if (close != start && !InTable(kLineEndTable, close[-1])) unpairedLineEnd_ = 0;
     }
@@ -191,6 +188,21 @@ bool QuickTreeReader::ReadBodyHead(TDataObject& object) {
     return TakePunctuation('=') && TakePunctuation('(') && ReadAttributes(object) && TakePunctuation(')');
 }
 
+bool QuickTreeReader::TakeValueInPlace(std::string_view& value) {
+    const char* next = SkipTable(kPlainBlankTable, next_, end_);
+    if (next == end_ || *next != '=') return false;
+    next = SkipTable(kPlainBlankTable, next + 1, end_);
+    if (next == end_ || *next != '"') return false;
+    const char* const start = next + 1;
+    const char* const close = SkipTable(kPlainStringTable, start, end_);
+    if (close == end_ || *close != '"' || close + 1 == end_ || close[1] == '"') return false;
+    value = {start, static_cast<std::size_t>(close - start)};
+    if (value.size() > kMaxText) return false;
+    next_ = close + 1;
+    unpairedLineEnd_ = 0;
+    return true;
+}
+
 bool QuickTreeReader::ReadAttributes(TDataObject& object) {
     std::string name;
     while (current_.kind == Kind::Identifier) {
@@ -198,6 +210,11 @@ bool QuickTreeReader::ReadAttributes(TDataObject& object) {
         if (static_cast<std::size_t>(object.AttributeCount()) + attributes_.Count() >=
             static_cast<std::size_t>(kMaxCollectionSize)) {
             return false;
+        }
+        if (std::string_view value; TakeValueInPlace(value)) {
+            attributes_.Add(current_.text, value);
+            Advance();
+            continue;
         }
         name.assign(current_.text);
         Advance();

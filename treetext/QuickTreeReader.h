@@ -55,6 +55,19 @@ private:
     void Have(std::size_t wanted);
     // Counts the line ends among Bytes, which follow the bytes counted before.
     void CountLineEnds(std::string_view bytes);
+    // The same for one CR or LF.
+    void CountLineEnd(char c) {
+        if (unpairedLineEnd_ != 0 && unpairedLineEnd_ != c) {
+            unpairedLineEnd_ = 0;  // CR LF or LF CR: one line end
+        } else {
+            ++lineEnds_;
+            unpairedLineEnd_ = c;
+        }
+    }
+    // After an attribute's name: "=" and a string without escapes or line
+    // ends, with blanks that end no line around "=", all in view, taken
+    // at once; False (and nothing taken) for anything else.
+    bool TakeValueInPlace(std::string_view& value);
 
     bool IsKeyword(std::string_view keyword) const;
     bool TakePunctuation(char expected);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "pascal/NumberedAttributes.h"
+#include "tree/DataObject.h"
+
+namespace vormel {
+
+// The values of the numbered attributes of a few stems ("Left0", "Top0",
+// ...) of one data object at a time, read as GetAttribute(Stem + number)
+// reads them: ASCII letter case ignored in the stem, the first attribute of
+// a name wins, a missing one reads as empty. One reader serves object after
+// object without allocating again.
+class NumberedValues {
+public:
+    explicit NumberedValues(std::initializer_list<std::string_view> stems) : stems_(stems) {}
+
+    // Finds the numbered attributes of Object, which must outlive the
+    // lookups.
+    void Read(const TDataObject& object);
+    // The value of Stems[Stem] followed by Number; a view good until the
+    // object changes.
+    std::string_view Value(std::size_t stem, int number) const;
+
+private:
+    std::vector<std::string_view> stems_;
+    const TDataObject* object_ = nullptr;
+    // The attributes of each stem, sorted by number, from starts_[stem] on.
+    std::vector<NumberedAttribute> items_;
+    std::vector<std::size_t> starts_;
+};
+
+}  // namespace vormel
