@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "common/TextUtils.h"
+
 namespace vormel {
 
 void NumberedValues::Read(const TDataObject& object) {
@@ -10,8 +12,12 @@ void NumberedValues::Read(const TDataObject& object) {
     starts_.clear();
     for (const std::string_view stem : stems_) {
         starts_.push_back(items_.size());
+        const char first = LowerChar(stem.front());
         for (int i = 0; i < object.AttributeCount(); ++i) {
-            const int number = AttributeNumber(object.AttributeNameView(i), stem);
+            // Most names are passed over at their first letter.
+            const std::string_view name = object.AttributeNameView(i);
+            if (name.empty() || LowerChar(name.front()) != first) continue;
+            const int number = AttributeNumber(name, stem);
             if (number >= 0) items_.push_back({number, i});
         }
         KeepFirstOfEachNumber(items_, starts_.back());

@@ -16,6 +16,7 @@ namespace vormel {
 // object without allocating again.
 class NumberedValues {
 public:
+    // Stems must not be empty.
     explicit NumberedValues(std::initializer_list<std::string_view> stems) : stems_(stems) {}
 
     // Finds the numbered attributes of Object, which must outlive the
