@@ -61,10 +61,13 @@ void ListRows::Read(const TDataObject& list) {
 // it is compared whole. A connector's pass ends with its tag and TagEnd.
 void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
     const KindName* const kind = KindOf(child.TypeView());
-    ElementRow row{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
-                   static_cast<int>(outputs_.size()), 0, TagKey{},
-                   kind != nullptr ? kind->kind : ElementKind::Other,
-                   kind != nullptr && child.TypeView() == kind->type, false};
+    const int index = Count();
+    // Filled where it stands: a row built aside and copied in stalls on
+    // its own stores.
+    ElementRow& row = rows_.emplace_back(ElementRow{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
+                                                    static_cast<int>(outputs_.size()), 0, TagKey{},
+                                                    kind != nullptr ? kind->kind : ElementKind::Other,
+                                                    kind != nullptr && child.TypeView() == kind->type, false});
     const bool connector = row.kind == ElementKind::Connector;
     CountAttributes counts;
     for (int i = 0; i < child.AttributeCount() && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
@@ -112,9 +115,8 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
 
     // FindChild compares the type exactly in a case-sensitive list.
     const bool typeMatches = row.exactType || !caseSensitive;
-    if (typeMatches && row.kind == ElementKind::Entry && entry_ < 0) entry_ = Count();
+    if (typeMatches && row.kind == ElementKind::Entry && entry_ < 0) entry_ = index;
     tags_.Add(child, row.tag, tags_.KeyOf(value(row.tag)), typeMatches && connector);
-    rows_.push_back(row);
 }
 
 ElementLines ListRows::Lines(int row) const {
