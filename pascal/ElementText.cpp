@@ -4,10 +4,6 @@
 
 namespace vormel {
 
-int ShortCount(const TDataObject& element, std::string_view countName) {
-    return ShortNumber(element.AttributeView(countName));
-}
-
 std::int16_t ShortNumber(std::string_view text) { return static_cast<std::int16_t>(StrToInt(text)); }
 
 }  // namespace vormel

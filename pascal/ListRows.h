@@ -37,7 +37,7 @@ struct ElementRow {
     int name;
     int label;  // "__Label"
     int inputs;                  // the "Inputs" count as StrToInt reads it
-    std::int16_t strings;        // the "Strings" count, 16 bits (ShortCount)
+    std::int16_t strings;        // the "Strings" count, 16 bits (ShortNumber)
     std::int16_t outputs;        // the "Outputs" count, likewise
     int firstLine, lineCount;    // its String attributes in the row's list
     int firstOutput, outputCount;  // its Output attributes likewise

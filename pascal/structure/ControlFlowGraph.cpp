@@ -2,8 +2,6 @@
 
 #include <unordered_map>
 
-#include "pascal/ElementText.h"
-#include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
@@ -14,9 +12,9 @@ bool IsElementLine(GotoLineKind kind) {
            kind == GotoLineKind::Exit;
 }
 
-FlowNodeKind NodeKind(const GotoLine& line) {
+FlowNodeKind NodeKind(const GotoProgram& program, const GotoLine& line) {
     if (line.kind == GotoLineKind::Exit) return FlowNodeKind::Exit;
-    if (line.kind == GotoLineKind::ConditionHead && ShortCount(*line.element, kStringsCount) > 0) {
+    if (line.kind == GotoLineKind::ConditionHead && program.rows.Row(line.row).strings > 0) {
         return FlowNodeKind::Condition;
     }
     return FlowNodeKind::Statement;
@@ -35,7 +33,7 @@ std::optional<ControlFlowGraph> BuildControlFlowGraph(const GotoProgram& program
         const GotoLine& line = lines[i];
         if (IsElementLine(line.kind)) {
             nodeOf.emplace(line.element, static_cast<int>(graph.nodes.size()));
-            graph.nodes.push_back({NodeKind(line), i, kProcedureEnd, kProcedureEnd});
+            graph.nodes.push_back({NodeKind(program, line), i, kProcedureEnd, kProcedureEnd});
         }
         if (line.kind == GotoLineKind::ConditionHead) open.push_back(i);
         if (line.kind == GotoLineKind::ConditionEnd) {

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "common/TextUtils.h"
-#include "pascal/ElementText.h"
-#include "pascal/NumberedAttributes.h"
-#include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsWordChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
@@ -41,7 +40,8 @@ public:
             } else if (IsWordChar(c)) {
                 const std::size_t start = at_;
                 while (at_ < text_.size() && IsWordChar(text_[at_])) ++at_;
-                token = LowerStr(std::string(text_.substr(start, at_ - start)));
+                token.assign(text_.substr(start, at_ - start));
+                for (char& letter : token) letter = LowerChar(letter);
                 return true;
             } else {
                 token.assign(1, c);
@@ -73,20 +73,20 @@ private:
     bool broken_ = false;
 };
 
-bool Opens(const std::string& word) {
-    return word == "begin" || word == "case" || word == "try" || word == "asm" || word == "record";
+// The words are compared as views, so that words of another length are
+// told apart by their length alone.
+bool Opens(std::string_view word) {
+    return word == "begin"sv || word == "case"sv || word == "try"sv || word == "asm"sv || word == "record"sv;
 }
 
-bool Forbidden(const std::string& word) {
-    return word == "goto" || word == "label" || word == "break" || word == "continue";
+bool Forbidden(std::string_view word) {
+    return word == "goto"sv || word == "label"sv || word == "break"sv || word == "continue"sv;
 }
 
-std::string JoinedLines(const TDataObject& element) {
+std::string JoinedLines(const ElementLines& lines) {
     std::string text;
-    const int count = ShortCount(element, kStringsCount);
-    const NumberedAttributes lines(element, kStringStem);
-    for (int i = 0; i < count; ++i) {
-        text += lines.Value(i);
+    for (int i = 0; i < lines.Count(); ++i) {
+        text += lines.Line(i);
         text += '\n';
     }
     return text;
@@ -103,12 +103,12 @@ bool IsMovableStatementText(std::string_view text) {
     while (tokens.Next(token)) {
         if (Forbidden(token)) return false;
         if (Opens(token)) ++blocks;
-        if (token == "end" && --blocks < 0) return false;
-        if (token == "repeat") ++repeats;
-        if (token == "until" && --repeats < 0) return false;
-        last = token;
+        if (token == "end"sv && --blocks < 0) return false;
+        if (token == "repeat"sv) ++repeats;
+        if (token == "until"sv && --repeats < 0) return false;
+        last.swap(token);
     }
-    return !tokens.Broken() && blocks == 0 && repeats == 0 && (last.empty() || last == ";");
+    return !tokens.Broken() && blocks == 0 && repeats == 0 && (last.empty() || last == ";"sv);
 }
 
 bool IsMovableConditionText(std::string_view text) {
@@ -123,13 +123,13 @@ bool IsMovableConditionText(std::string_view text) {
     return !tokens.Broken() && depth == 0 && text.find("//") == std::string_view::npos;
 }
 
-bool IsMovableElement(const TDataObject& element, bool isCondition, bool isProcess) {
-    if (isCondition) return IsMovableConditionText(JoinedLines(element));
+bool IsMovableElement(const ElementLines& lines, bool isCondition, bool isProcess) {
+    if (isCondition) return IsMovableConditionText(JoinedLines(lines));
     if (isProcess) {
-        const std::string statement = element.GetAttribute("String0");
-        return statement.empty() || IsMovableStatementText(statement + ";");
+        const std::string_view statement = lines.Line(0);
+        return statement.empty() || IsMovableStatementText(std::string(statement) + ";");
     }
-    return IsMovableStatementText(JoinedLines(element));
+    return IsMovableStatementText(JoinedLines(lines));
 }
 
 }  // namespace vormel

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tree/DataObject.h"
+#include "pascal/ElementLines.h"
 
 namespace vormel {
 
@@ -21,6 +21,6 @@ bool IsMovableConditionText(std::string_view text);
 
 // The element's text as the goto program writes it: a block's lines, a
 // process's statement with its ";", a condition's lines.
-bool IsMovableElement(const TDataObject& element, bool isCondition, bool isProcess);
+bool IsMovableElement(const ElementLines& lines, bool isCondition, bool isProcess);
 
 }  // namespace vormel

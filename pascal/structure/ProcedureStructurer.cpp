@@ -39,7 +39,7 @@ bool ProcedureStructurer::PassesGate() {
         const bool condition = line.kind == GotoLineKind::ConditionHead;
         const bool process = line.kind == GotoLineKind::Process;
         if (!condition && !process && line.kind != GotoLineKind::Block) continue;
-        if (!IsMovableElement(*line.element, condition, process)) {
+        if (!IsMovableElement(program_.rows.Lines(line.row), condition, process)) {
             Refuse("the text of " + DescribeElement(*line.element) + " cannot be moved", line.element);
             return false;
         }
