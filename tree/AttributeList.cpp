@@ -1,11 +1,90 @@
 #include "tree/AttributeList.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstring>
+#include <new>
 
+#include "common/ByteCopy.h"
+#include "common/RunTimeError.h"
 #include "common/TextUtils.h"
 
 namespace vormel {
+
+namespace {
+
+// Values of at most this many bytes stay in their entry.
+constexpr std::size_t kInlineValue = 3;
+constexpr std::size_t kMaxText = 255;
+// Common allocators hand out blocks in steps of 16 bytes of which they keep 8
+// for themselves.
+constexpr std::size_t kAllocationStep = 16;
+constexpr std::size_t kAllocationOverhead = 8;
+
+std::string_view Cut(std::string_view text) { return text.substr(0, kMaxText); }
+
+std::size_t OutOfLineBytes(std::string_view value) {
+    const std::size_t length = std::min(value.size(), kMaxText);
+    return length > kInlineValue ? length : 0;
+}
+
+}  // namespace
+
+// One attribute in eight bytes. Text holds the value itself when it is short,
+// else the offset of its bytes in the block's text, low byte first; no list
+// has more than 16380 x 255 bytes of values, so three bytes are enough.
+struct TAttributeList::Record {
+    NameId name;
+    std::uint8_t length;
+    char text[kInlineValue];
+
+    std::size_t Offset() const {
+        return static_cast<unsigned char>(text[0]) | static_cast<std::size_t>(static_cast<unsigned char>(text[1])) << 8 |
+               static_cast<std::size_t>(static_cast<unsigned char>(text[2])) << 16;
+    }
+    void SetOffset(std::size_t offset) {
+        for (char& byte : text) {
+            byte = static_cast<char>(offset & 0xFF);
+            offset >>= 8;
+        }
+    }
+};
+
+// The header of the list's heap block, followed by RecordCapacity records and
+// then ByteCapacity bytes for the longer values.
+struct TAttributeList::Block {
+    std::uint16_t count;
+    std::uint16_t recordCapacity;
+    std::uint32_t byteCount;
+    std::uint32_t byteCapacity;
+
+    // At least the capacities asked for; what the allocator would round the
+    // size up to anyway becomes room for one more record, or else for bytes.
+    static Block* Create(std::size_t recordCapacity, std::size_t byteCapacity) {
+        const std::size_t asked = sizeof(Block) + recordCapacity * sizeof(Record) + byteCapacity;
+        const std::size_t spare = (kAllocationStep - (asked + kAllocationOverhead) % kAllocationStep) % kAllocationStep;
+        if (spare >= sizeof(Record) && recordCapacity < kMaxCollectionSize) {
+            ++recordCapacity;
+            byteCapacity += spare - sizeof(Record);
+        } else {
+            byteCapacity += spare;
+        }
+        void* const memory = ::operator new(asked + spare);
+        return new (memory) Block{0, static_cast<std::uint16_t>(recordCapacity), 0,
+                                  static_cast<std::uint32_t>(byteCapacity)};
+    }
+    static void Destroy(Block* block) { ::operator delete(block); }
+
+    Record* Records() { return reinterpret_cast<Record*>(this + 1); }
+    const Record* Records() const { return reinterpret_cast<const Record*>(this + 1); }
+    char* Text() { return reinterpret_cast<char*>(Records() + recordCapacity); }
+    const char* Text() const { return reinterpret_cast<const char*>(Records() + recordCapacity); }
+};
+TAttributeList::~TAttributeList() {
+    static_assert(sizeof(Record) == 8);
+    static_assert(std::size_t{kMaxCollectionSize} * kMaxText < (std::size_t{1} << 24));
+    static_assert(alignof(Block) >= alignof(Record) && sizeof(Block) % alignof(Record) == 0);
+    Block::Destroy(block_);
+}
 
 int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive) {
     if (s1.empty() || s2.empty()) {
@@ -25,16 +104,59 @@ int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive)
     return s1.size() < s2.size() ? -1 : 1;
 }
 
+int TAttributeList::Count() const { return block_ != nullptr ? block_->count : 0; }
+
 int TAttributeList::Add(std::string_view name, std::string_view value) {
-    // Room for a typical element's attributes at once spares the moves of
-    // growing one entry at a time.
-    if (Items().capacity() == 0) Items().reserve(kFirstCapacity);
-    return Emplace(name, value);
+    if (Count() >= kMaxCollectionSize) throw RunTimeError(RunTimeError::kCollectionOverflow);
+    Reserve(1, OutOfLineBytes(value), false);
+    Append(name, value);
+    return Count();
 }
 
 void TAttributeList::AddAll(std::span<const AttributeText> attributes) {
-    Items().reserve(Items().size() + attributes.size() + kLaterRoom);
-    for (const AttributeText& attribute : attributes) Emplace(attribute.name, attribute.value);
+    const std::size_t room = static_cast<std::size_t>(kMaxCollectionSize - Count());
+    const std::span<const AttributeText> fitting = attributes.first(std::min(room, attributes.size()));
+    std::size_t bytes = 0;
+    for (const AttributeText& attribute : fitting) bytes += OutOfLineBytes(attribute.value);
+    if (!fitting.empty()) Reserve(fitting.size() + kRoomForAMark, bytes, true);
+    for (const AttributeText& attribute : fitting) Append(attribute.name, attribute.value);
+    if (fitting.size() < attributes.size()) throw RunTimeError(RunTimeError::kCollectionOverflow);
+}
+
+void TAttributeList::Reserve(std::size_t moreRecords, std::size_t moreBytes, bool exact) {
+    const std::size_t records = Count() + moreRecords;
+    const std::size_t bytes = (block_ != nullptr ? block_->byteCount : 0) + moreBytes;
+    const std::size_t recordCapacity = block_ != nullptr ? block_->recordCapacity : 0;
+    const std::size_t byteCapacity = block_ != nullptr ? block_->byteCapacity : 0;
+    if (records <= recordCapacity && bytes <= byteCapacity) return;
+    const auto grown = [exact](std::size_t needed, std::size_t capacity) {
+        if (needed <= capacity) return capacity;
+        return exact ? needed : needed + needed / 8;
+    };
+    Block* const larger = Block::Create(grown(records, recordCapacity), grown(bytes, byteCapacity));
+    if (block_ != nullptr) {
+        larger->count = block_->count;
+        larger->byteCount = block_->byteCount;
+        std::memcpy(larger->Records(), block_->Records(), block_->count * sizeof(Record));
+        std::memcpy(larger->Text(), block_->Text(), block_->byteCount);
+        Block::Destroy(block_);
+    }
+    block_ = larger;
+}
+
+void TAttributeList::Append(std::string_view name, std::string_view value) {
+    value = Cut(value);
+    Record& record = block_->Records()[block_->count];
+    record.name = NameTable::Shared().Intern(name);
+    record.length = static_cast<std::uint8_t>(value.size());
+    if (value.size() <= kInlineValue) {
+        CopyBytes<kInlineValue>(record.text, value.data(), value.size());
+    } else {
+        record.SetOffset(block_->byteCount);
+        CopyBytes<kMaxText>(block_->Text() + block_->byteCount, value.data(), value.size());
+        block_->byteCount += static_cast<std::uint32_t>(value.size());
+    }
+    ++block_->count;
 }
 
 int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) const {
@@ -43,31 +165,50 @@ int TAttributeList::Compare(const TAttribute& key1, const TAttribute& key2) cons
     return CompareStrings(key1.ValueView(), key2.ValueView(), valueCaseSensitive);
 }
 
+const TAttributeList::Record& TAttributeList::RecordAt(int index) const {
+    if (index < 0 || index >= Count()) throw RunTimeError(RunTimeError::kRangeError);
+    return block_->Records()[index];
+}
+
+std::string_view TAttributeList::ValueOf(const Record& record) const {
+    const char* const text = record.length <= kInlineValue ? record.text : block_->Text() + record.Offset();
+    return {text, record.length};
+}
+
+std::string_view TAttributeList::NameView(int index) const {
+    return NameTable::Shared().Spelling(RecordAt(index).name);
+}
+
+std::string_view TAttributeList::ValueView(int index) const { return ValueOf(RecordAt(index)); }
+
+int TAttributeList::IndexOf(NameId id, bool folded) const {
+    const NameTable& names = NameTable::Shared();
+    for (int i = 0; i < Count(); ++i) {
+        const NameId name = block_->Records()[i].name;
+        if ((folded ? names.Folded(name) : name) == id) return i;
+    }
+    return Count();
+}
+
 bool TAttributeList::FindName(std::string_view name, int& index) const {
     // Equal under the comparison means equal lengths and equal (folded)
-    // bytes; an empty name equals only an empty one.
-    const auto& items = Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string_view candidate = items[i].NameView();
-        if (nameCaseSensitive ? candidate == name : EqualFolded(candidate, name)) {
-            index = static_cast<int>(i);
-            return true;
-        }
-    }
-    index = Count();
-    return false;
+    // bytes, that is equal (folded) numbers; an empty name equals only an
+    // empty one.
+    const NameTable& names = NameTable::Shared();
+    index = nameCaseSensitive ? IndexOf(names.Find(name), false) : IndexOf(names.FindFolded(name), true);
+    return index < Count();
 }
 
 bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
-    const TAttribute* found = FindFirst(name);
-    if (found == nullptr) return false;
-    value = found->GetValue();
+    int index = 0;
+    if (!FindName(name, index)) return false;
+    value = GetValue(index);
     return true;
 }
 
-const TAttribute* TAttributeList::FindFirst(std::string_view name) const {
-    int index = 0;
-    return FindName(name, index) ? &ItemAt(index) : nullptr;
+std::string_view TAttributeList::FoldedValue(NameId folded) const {
+    const int index = IndexOf(folded, true);
+    return index < Count() ? ValueOf(block_->Records()[index]) : std::string_view();
 }
 
 }  // namespace vormel

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <span>
 
 #include "tree/Attribute.h"
 #include "tree/AttributeBatch.h"
 #include "tree/KeyedCollection.h"
+#include "tree/NameTable.h"
 
 namespace vormel {
 
@@ -19,30 +20,46 @@ int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive)
 
 // The attributes of one data object, in the order of addition. Adding never
 // looks for an attribute of the same name; lookups find the first match.
-class TAttributeList : public TKeyedCollection<TAttribute> {
+//
+// Object trees hold millions of attributes, so the list keeps them in one
+// heap block: per attribute eight bytes (the number of its name in the
+// shared name table, the length of its value and the value itself when it
+// has at most three bytes), then the bytes of the longer values. A name's
+// view is valid for the whole run; a value's view until the list goes or an
+// attribute is added to it (the block may then move). Limits as for every
+// keyed collection: kMaxCollectionSize entries, run-time errors 213 and 214.
+class TAttributeList {
 public:
-    static constexpr std::size_t kFirstCapacity = 16;
+    TAttributeList() = default;
+    TAttributeList(const TAttributeList&) = delete;
+    TAttributeList& operator=(const TAttributeList&) = delete;
+    ~TAttributeList();
 
     bool compareValues = true;
     bool nameCaseSensitive = false;
     bool valueCaseSensitive = true;
 
+    int Count() const;
+
     // Appends the pair; the result is Count after the addition.
     int Add(std::string_view name, std::string_view value);
+    // Room AddAll keeps for one more entry: the generator marks most
+    // elements once after reading, and a block moved for that mark leaves a
+    // hole in the heap that costs more than the entry, in memory and in time.
+    static constexpr std::size_t kRoomForAMark = 1;
 
-    // Room kept by AddAll for attributes added later, such as the marks
-    // that the generator puts on elements, so that they need not move the
-    // others.
-    static constexpr std::size_t kLaterRoom = 2;
-
-    // Appends every pair of Attributes in their order, with room for them
-    // and kLaterRoom more. Beyond the limit as Add.
+    // Appends every pair of Attributes in their order, with room for these
+    // and kRoomForAMark more. Beyond the limit the pairs up to it are added,
+    // then as Add.
     void AddAll(std::span<const AttributeText> attributes);
 
-    int Compare(const TAttribute& key1, const TAttribute& key2) const override;
+    int Compare(const TAttribute& key1, const TAttribute& key2) const;
 
-    std::string GetName(int index) const { return ItemAt(index).GetName(); }
-    std::string GetValue(int index) const { return ItemAt(index).GetValue(); }
+    // An index outside 0..Count-1 is run-time error 213.
+    std::string GetName(int index) const { return std::string(NameView(index)); }
+    std::string GetValue(int index) const { return std::string(ValueView(index)); }
+    std::string_view NameView(int index) const;
+    std::string_view ValueView(int index) const;
 
     // Index of the first attribute named Name; an empty Name finds only an
     // attribute whose name is empty. On failure Index is Count.
@@ -52,8 +69,26 @@ public:
     // when there is none.
     bool Lookup(std::string_view name, std::string& value) const;
 
-    // The first attribute named Name, or nullptr when there is none.
-    const TAttribute* FindFirst(std::string_view name) const;
+    // The value of the first attribute whose name has the folded number
+    // Folded (NameTable::FindFolded), or the empty string when there is none.
+    std::string_view FoldedValue(NameId folded) const;
+
+private:
+    struct Record;
+    struct Block;
+
+    // Index of the first attribute whose name number, folded when Folded,
+    // is Id; Count when there is none.
+    int IndexOf(NameId id, bool folded) const;
+    const Record& RecordAt(int index) const;
+    std::string_view ValueOf(const Record& record) const;
+    // Makes room for MoreRecords entries and MoreBytes value bytes: exactly
+    // that much when Exact, else with some spare room so that adding one by
+    // one moves the block a logarithmic number of times.
+    void Reserve(std::size_t moreRecords, std::size_t moreBytes, bool exact);
+    void Append(std::string_view name, std::string_view value);
+
+    Block* block_ = nullptr;
 };
 
 }  // namespace vormel

@@ -27,8 +27,7 @@ TDataObject::~TDataObject() {
 }
 
 std::string_view TDataObject::AttributeView(std::string_view name) const {
-    const TAttribute* found = attributes_.FindFirst(name);
-    return found != nullptr ? found->ValueView() : std::string_view();
+    return attributes_.FoldedValue(NameTable::Shared().FindFolded(name));
 }
 
 int TDataObject::AddChild(std::unique_ptr<TDataObject> child) {
@@ -38,15 +37,18 @@ int TDataObject::AddChild(std::unique_ptr<TDataObject> child) {
 
 TDataObject* TDataObject::FindChild(std::string_view type, std::string_view name,
                                    std::string_view value) const {
-    const auto same = [this](std::string_view a, std::string_view b) {
+    // Names are compared by their numbers, found once for all children; a
+    // name that is not in the table is no child's.
+    const NameTable& names = NameTable::Shared();
+    const NameId wantedType = caseSensitive ? names.Find(type) : names.FindFolded(type);
+    const NameId wantedName = names.FindFolded(name);
+    const auto sameValue = [this](std::string_view a, std::string_view b) {
         return caseSensitive ? a == b : EqualFolded(a, b);
     };
     for (int i = 0; i < ChildCount(); ++i) {
         TDataObject* const child = Child(i);
-        if (!type.empty() && !same(child->TypeView(), type)) continue;
-        if (!name.empty()) {
-            if (!same(child->AttributeView(name), value)) continue;
-        }
+        if (!type.empty() && (caseSensitive ? child->type_ : names.Folded(child->type_)) != wantedType) continue;
+        if (!name.empty() && !sameValue(child->attributes_.FoldedValue(wantedName), value)) continue;
         return child;
     }
     return nullptr;

@@ -8,7 +8,7 @@
 
 #include "tree/AttributeList.h"
 #include "tree/KeyedCollection.h"
-#include "common/PackedString.h"
+#include "tree/NameTable.h"
 
 namespace vormel {
 
@@ -26,26 +26,29 @@ public:
     // When True, FindChild compares type names and values exactly.
     bool caseSensitive = false;
 
-    void SetType(std::string_view type) { typeName_ = PackedString(type); }
-    std::string GetType() const { return typeName_.Str(); }
-    std::string_view TypeView() const { return typeName_.View(); }
+    void SetType(std::string_view type) { type_ = NameTable::Shared().Intern(type); }
+    std::string GetType() const { return std::string(TypeView()); }
+    // Valid for the whole run.
+    std::string_view TypeView() const { return NameTable::Shared().Spelling(type_); }
 
     // Appends the attribute even when one of that name exists.
     void AddAttribute(std::string_view name, std::string_view value) { attributes_.Add(name, value); }
-    // AddAttribute for each pair in order, in one step that leaves little
-    // unused room.
+    // AddAttribute for each pair in order, in one step that leaves room for
+    // one more only.
     void AddAttributes(std::span<const AttributeText> attributes) { attributes_.AddAll(attributes); }
     int AttributeCount() const { return attributes_.Count(); }
     std::string AttributeName(int index) const { return attributes_.GetName(index); }
     std::string AttributeValue(int index) const { return attributes_.GetValue(index); }
-    // The same without a copy; the views stay valid until the object goes.
-    // An index outside 0..AttributeCount-1 is run-time error 213.
-    std::string_view AttributeNameView(int index) const { return attributes_.ItemAt(index).NameView(); }
-    std::string_view AttributeValueView(int index) const { return attributes_.ItemAt(index).ValueView(); }
+    // The same without a copy. A name's view stays valid for the whole run;
+    // a value's view until the object goes or gets another attribute (which
+    // may move the values; indexes stay). An index outside
+    // 0..AttributeCount-1 is run-time error 213.
+    std::string_view AttributeNameView(int index) const { return attributes_.NameView(index); }
+    std::string_view AttributeValueView(int index) const { return attributes_.ValueView(index); }
     // Value of the first attribute named Name (ASCII case ignored), or the
     // empty string when there is none.
     std::string GetAttribute(std::string_view name) const { return std::string(AttributeView(name)); }
-    // GetAttribute without a copy, valid until the object goes.
+    // GetAttribute without a copy, valid as AttributeValueView.
     std::string_view AttributeView(std::string_view name) const;
     const TAttributeList& Attributes() const { return attributes_; }
 
@@ -69,7 +72,7 @@ private:
         void MoveAllTo(std::vector<std::unique_ptr<TDataObject>>& pending);
     };
 
-    PackedString typeName_;
+    NameId type_ = NameTable::kEmpty;
     TAttributeList attributes_;
     ChildList children_;
     TDataObject* parent_ = nullptr;

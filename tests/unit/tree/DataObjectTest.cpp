@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/RunTimeError.h"
 #include "tree/DataObject.h"
 
 using namespace vormel;
@@ -91,4 +94,101 @@ TEST(TDataObject, DestroysAndSearchesTreesOfAnyDepth) {
     for (TDataObject* node = deepest; node->GetParent() != nullptr; node = node->GetParent()) ++levels;
     EXPECT_EQ(levels, 1000000);
     root.reset();  // must not overflow the stack
+}
+
+namespace {
+
+int RunTimeErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RunTimeError& error) {
+        return error.Code();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(TDataObject, EndsWithRunTimeError214AtTheSameAdditionHoweverAttributesCome) {
+    const std::vector<AttributeText> one = {{"A", "1"}};
+    const std::vector<AttributeText> almostAll(kMaxCollectionSize - 1, AttributeText{"Name", "long value"});
+    const std::vector<AttributeText> all(kMaxCollectionSize, AttributeText{"N", ""});
+    const std::vector<AttributeText> tooMany(kMaxCollectionSize + 5, AttributeText{"N", "v"});
+    struct Case {
+        const char* how;
+        std::function<void(TDataObject&)> fill;  // up to the limit
+        std::function<void(TDataObject&)> more;  // one too many
+    };
+    const std::vector<Case> cases = {
+        {"one by one", [](TDataObject& o) { for (int i = 0; i < kMaxCollectionSize; ++i) o.AddAttribute("A", "x"); },
+         [](TDataObject& o) { o.AddAttribute("B", "y"); }},
+        {"all at once, then one", [&](TDataObject& o) { o.AddAttributes(all); },
+         [](TDataObject& o) { o.AddAttribute("B", ""); }},
+        {"one, then a batch", [&](TDataObject& o) { o.AddAttributes(almostAll); o.AddAttribute("Last", "value"); },
+         [&](TDataObject& o) { o.AddAttributes(one); }},
+        {"a batch beyond the limit", [](TDataObject&) {}, [&](TDataObject& o) { o.AddAttributes(tooMany); }},
+    };
+    for (const Case& c : cases) {
+        TDataObject object;
+        EXPECT_EQ(RunTimeErrorOf([&] { c.fill(object); }), 0) << c.how;
+        EXPECT_EQ(RunTimeErrorOf([&] { c.more(object); }), 214) << c.how;
+        EXPECT_EQ(object.AttributeCount(), kMaxCollectionSize) << c.how;
+        EXPECT_EQ(RunTimeErrorOf([&] { object.AttributeValueView(kMaxCollectionSize - 1); }), 0) << c.how;
+    }
+    TDataObject parent;
+    for (int i = 0; i < kMaxCollectionSize; ++i) parent.AddChild(std::make_unique<TDataObject>());
+    EXPECT_EQ(RunTimeErrorOf([&] { parent.AddChild(std::make_unique<TDataObject>()); }), 214);
+    EXPECT_EQ(parent.ChildCount(), kMaxCollectionSize);
+}
+
+TEST(TDataObject, EndsWithRunTimeError213OutsideItsIndexes) {
+    TDataObject object;
+    object.AddAttribute("Tag", "1");
+    object.AddChild(std::make_unique<TDataObject>());
+    const std::vector<std::function<void()>> outside = {
+        [&] { object.AttributeNameView(1); },  [&] { object.AttributeValueView(-1); },
+        [&] { object.AttributeName(-1); },     [&] { object.AttributeValue(1); },
+        [&] { object.Child(1); },              [&] { object.Child(-1); },
+    };
+    for (const auto& action : outside) EXPECT_EQ(RunTimeErrorOf(action), 213);
+    EXPECT_EQ(RunTimeErrorOf([&] { object.Child(0); object.AttributeValueView(0); }), 0);
+}
+
+TEST(TDataObject, KeepsTextsOfEveryLengthUpTo255Bytes) {
+    TDataObject object;
+    std::vector<AttributeText> batch;
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 300; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i + length) % 26);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) batch.push_back({text, text});
+    object.AddAttributes(batch);
+    for (const std::string& text : texts) object.AddAttribute(text, text);  // one by one as well
+    ASSERT_EQ(object.AttributeCount(), 2 * static_cast<int>(texts.size()));
+    for (int i = 0; i < object.AttributeCount(); ++i) {
+        const std::string expected = texts[static_cast<std::size_t>(i) % texts.size()].substr(0, 255);
+        EXPECT_EQ(object.AttributeNameView(i), expected) << i;
+        EXPECT_EQ(object.AttributeValue(i), expected) << i;
+    }
+    object.SetType(std::string(256, 'T'));
+    EXPECT_EQ(object.GetType(), std::string(255, 'T'));
+    EXPECT_EQ(object.GetAttribute(std::string(255, 'A') + "a"), "");  // no name is that long
+}
+
+TEST(TDataObject, NameAndTypeViewsOutliveLaterAdditions) {
+    TDataObject object;
+    object.SetType("Process");
+    object.AddAttribute("String0", "a statement long enough to live outside its entry");
+    const std::string_view type = object.TypeView();
+    const std::string_view name = object.AttributeNameView(0);
+    for (int i = 0; i < 1000; ++i) object.AddAttribute("__Processed" + std::to_string(i), "1");
+    EXPECT_EQ(type, "Process");
+    EXPECT_EQ(name, "String0");
+    EXPECT_EQ(object.TypeView().data(), type.data());
+    EXPECT_EQ(object.AttributeNameView(0).data(), name.data());
+    // Values may have moved, but indexes and contents stay.
+    EXPECT_EQ(object.AttributeValueView(0), "a statement long enough to live outside its entry");
+    EXPECT_EQ(object.GetAttribute("__processed999"), "1");
 }

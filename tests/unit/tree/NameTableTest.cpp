@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tree/NameTable.h"
+
+using namespace vormel;
+
+TEST(NameTable, GivesEachSpellingOneNumberForGood) {
+    NameTable table;
+    const NameId tag = table.Intern("Tag");
+    EXPECT_EQ(table.Intern("Tag"), tag);
+    EXPECT_NE(table.Intern("TAG"), tag);
+    EXPECT_EQ(table.Intern(""), NameTable::kEmpty);
+    EXPECT_EQ(table.Spelling(tag), "Tag");
+    EXPECT_EQ(table.Spelling(NameTable::kEmpty), "");
+    EXPECT_EQ(table.Find("Tag"), tag);
+    EXPECT_EQ(table.Find("tag"), table.Intern("tag"));
+    EXPECT_EQ(table.Find("Never"), NameTable::kUnknown);
+
+    // Numbers and views stay while the table grows by many blocks and slots.
+    const std::string_view view = table.Spelling(tag);
+    std::vector<NameId> ids;
+    for (int i = 0; i < 100000; ++i) ids.push_back(table.Intern("Name" + std::to_string(i)));
+    EXPECT_EQ(table.Intern("Tag"), tag);
+    EXPECT_EQ(table.Spelling(tag).data(), view.data());
+    for (int i = 0; i < 100000; i += 997) {
+        EXPECT_EQ(table.Find("Name" + std::to_string(i)), ids[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(table.Spelling(ids[static_cast<std::size_t>(i)]), "Name" + std::to_string(i));
+    }
+}
+
+TEST(NameTable, FoldsAsciiLettersOnly) {
+    NameTable table;
+    struct Case {
+        std::string a;
+        std::string b;
+        bool sameFolded;
+    };
+    const std::vector<Case> cases = {
+        {"Tag", "tAG", true},        {"Tag", "Tag", true},     {"String0", "STRING0", true},
+        {"\xC0", "\xE0", false},     {"[", "{", false},        {"@", "`", false},
+        {"Tag", "Tags", false},      {"a\xC0Z", "A\xC0z", true}, {"", "", true},
+    };
+    for (const Case& c : cases) {
+        const NameId a = table.Intern(c.a);
+        const NameId b = table.Intern(c.b);
+        EXPECT_EQ(table.Folded(a) == table.Folded(b), c.sameFolded) << c.a << " / " << c.b;
+        EXPECT_EQ(table.FindFolded(c.b), table.Folded(b));
+        // The folded spelling is a spelling of its own that folds to itself.
+        const NameId folded = table.Folded(a);
+        EXPECT_EQ(table.Folded(folded), folded);
+        EXPECT_EQ(table.Find(table.Spelling(folded)), folded);
+    }
+    EXPECT_EQ(table.Spelling(table.Folded(table.Intern("MiXeD"))), "mixed");
+    EXPECT_EQ(table.FindFolded("NEVER"), NameTable::kUnknown);
+}
+
+TEST(NameTable, CutsSpellingsTo255Bytes) {
+    NameTable table;
+    const std::string longName(300, 'N');
+    const NameId id = table.Intern(longName);
+    EXPECT_EQ(table.Spelling(id), longName.substr(0, 255));
+    EXPECT_EQ(table.Intern(longName.substr(0, 255)), id);
+    // Lookups do not cut: no stored spelling is that long.
+    EXPECT_EQ(table.Find(longName), NameTable::kUnknown);
+    EXPECT_EQ(table.FindFolded(longName), NameTable::kUnknown);
+    EXPECT_EQ(table.FindFolded(std::string(255, 'n')), table.Folded(id));
+}

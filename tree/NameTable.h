@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vormel {
+
+// The number of one spelling in the name table.
+using NameId = std::uint32_t;
+
+// The spellings of type and attribute names, each kept once with a number,
+// so that an object tree holds a name as four bytes and a lookup with ASCII
+// letter case ignored compares numbers instead of texts. Every spelling also
+// knows the number of its folded spelling ('A'..'Z' lowered, every other
+// byte kept); two spellings equal with ASCII case ignored exactly when their
+// folded numbers are equal.
+//
+// There is one table for the whole process (Shared) and it only grows: the
+// programs read one tree and are single-threaded, a tree has a few hundred
+// distinct names however large it is, and no spelling need ever be counted
+// or released, so that a name costs nothing to copy and its view stays valid
+// for the whole run. The table is not safe to use from several threads.
+class NameTable {
+public:
+    // Answer of Find for a spelling that is not in the table; no stored name
+    // has this number.
+    static constexpr NameId kUnknown = 0xFFFFFFFF;
+    // The empty spelling, present from the start.
+    static constexpr NameId kEmpty = 0;
+    static constexpr std::size_t kMaxLength = 255;
+
+    NameTable();
+    NameTable(const NameTable&) = delete;
+    NameTable& operator=(const NameTable&) = delete;
+
+    static NameTable& Shared() {
+        static NameTable table;
+        return table;
+    }
+
+    // The number of Spelling (cut to its first kMaxLength bytes), added to
+    // the table when it is new; the same spelling always gets the same one.
+    NameId Intern(std::string_view spelling);
+    // The number of Spelling if present, else kUnknown (also for a spelling
+    // longer than any stored one).
+    NameId Find(std::string_view spelling) const;
+    // The folded number shared by every present spelling that equals
+    // Spelling with ASCII case ignored, or kUnknown when there is none.
+    NameId FindFolded(std::string_view spelling) const;
+
+    std::string_view Spelling(NameId id) const { return entries_[id].spelling; }
+    NameId Folded(NameId id) const { return entries_[id].folded; }
+    std::size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::string_view spelling;
+        NameId folded;
+    };
+
+    // Copies Spelling where it stays until the process ends.
+    std::string_view Store(std::string_view spelling);
+    NameId Add(std::string_view spelling, NameId folded);
+    // The slot of Spelling in slots_, or the empty slot where it would go.
+    std::size_t SlotOf(std::string_view spelling) const;
+    // Doubles the slots once they are half full.
+    void Grow();
+
+    // Blocks of spellings; a block is never moved or freed while the table
+    // lives, so the views in entries_ and ids_ stay valid.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = 0;
+    std::vector<Entry> entries_;
+    // An open-addressing hash index of entries_: each slot holds a number
+    // or kUnknown; its size is a power of two.
+    std::vector<NameId> slots_;
+};
+
+}  // namespace vormel
