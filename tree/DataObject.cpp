@@ -1,17 +1,66 @@
 #include "tree/DataObject.h"
 
-#include <iterator>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <utility>
 
+#include "common/RunTimeError.h"
 #include "common/TextUtils.h"
 
 namespace vormel {
 
+// The header of a child list's block, followed by the addresses of Capacity
+// children, of which the first Count are owned.
+struct TDataObject::ChildList::Block {
+    std::uint32_t count;
+    std::uint32_t capacity;
+
+    static Block* Create(std::size_t capacity) {
+        void* const memory = ::operator new(sizeof(Block) + capacity * sizeof(TDataObject*));
+        return new (memory) Block{0, static_cast<std::uint32_t>(capacity)};
+    }
+    TDataObject** Children() { return reinterpret_cast<TDataObject**>(this + 1); }
+};
+
+// The data object's destructor has taken every child off the list by then.
+TDataObject::ChildList::~ChildList() {
+    static_assert(sizeof(Block) % alignof(TDataObject*) == 0);
+    ::operator delete(block_);
+}
+
+int TDataObject::ChildList::Count() const { return block_ != nullptr ? static_cast<int>(block_->count) : 0; }
+
+TDataObject* TDataObject::ChildList::ItemAt(int index) const {
+    if (index < 0 || index >= Count()) throw RunTimeError(RunTimeError::kRangeError);
+    return block_->Children()[index];
+}
+
+int TDataObject::ChildList::Append(std::unique_ptr<TDataObject> child) {
+    const int count = Count();
+    if (count >= kMaxCollectionSize) throw RunTimeError(RunTimeError::kCollectionOverflow);
+    if (block_ == nullptr || block_->count == block_->capacity) {
+        // Half again as much room: few objects have children, lists of many.
+        Block* const larger = Block::Create(static_cast<std::size_t>(count) + count / 2 + 4);
+        if (block_ != nullptr) {
+            std::memcpy(larger->Children(), block_->Children(), block_->count * sizeof(TDataObject*));
+            larger->count = block_->count;
+            ::operator delete(block_);
+        }
+        block_ = larger;
+    }
+    block_->Children()[block_->count++] = child.release();
+    return Count();
+}
+
 void TDataObject::ChildList::MoveAllTo(std::vector<std::unique_ptr<TDataObject>>& pending) {
-    auto& children = Items();
-    pending.insert(pending.end(), std::make_move_iterator(children.begin()),
-                   std::make_move_iterator(children.end()));
-    children.clear();
+    // Room first, growing geometrically, so that no child can end up both in
+    // Pending and on the list.
+    const std::size_t needed = pending.size() + static_cast<std::size_t>(Count());
+    if (needed > pending.capacity()) pending.reserve(std::max(needed, 2 * pending.capacity()));
+    for (int i = 0; i < Count(); ++i) pending.emplace_back(block_->Children()[i]);
+    if (block_ != nullptr) block_->count = 0;
 }
 
 TDataObject::~TDataObject() {

@@ -55,7 +55,7 @@ public:
     // Takes ownership of Child and appends it; the result is ChildCount after
     // the addition.
     int AddChild(std::unique_ptr<TDataObject> child);
-    TDataObject* Child(int index) const { return children_.ItemAt(index).get(); }
+    TDataObject* Child(int index) const { return children_.ItemAt(index); }
     int ChildCount() const { return children_.Count(); }
     TDataObject* GetParent() const { return parent_; }
 
@@ -65,13 +65,33 @@ public:
     TDataObject* FindChild(std::string_view type, std::string_view name, std::string_view value) const;
 
 private:
-    // The child list: only appended to and read by index, never searched.
-    class ChildList : public TKeyedCollection<std::unique_ptr<TDataObject>> {
+    // The child list: only appended to and read by index, never searched,
+    // with the limits of every keyed collection (run-time errors 213 and
+    // 214). It holds its children through one heap block with the count, the
+    // capacity and their addresses; a leaf, as most objects are, has no block
+    // at all. The children are owned by the data object, whose destructor
+    // takes them off the list and releases them.
+    class ChildList {
     public:
+        ChildList() = default;
+        ChildList(const ChildList&) = delete;
+        ChildList& operator=(const ChildList&) = delete;
+        ~ChildList();
+
+        int Count() const;
+        TDataObject* ItemAt(int index) const;
+        // The result is Count after the addition.
+        int Append(std::unique_ptr<TDataObject> child);
         // Moves every child to the end of Pending, leaving the list empty.
         void MoveAllTo(std::vector<std::unique_ptr<TDataObject>>& pending);
+
+    private:
+        struct Block;
+        Block* block_ = nullptr;
     };
 
+    // Right after caseSensitive, so that the two share eight bytes: a tree
+    // has hundreds of thousands of objects.
     NameId type_ = NameTable::kEmpty;
     TAttributeList attributes_;
     ChildList children_;

@@ -192,3 +192,19 @@ TEST(TDataObject, NameAndTypeViewsOutliveLaterAdditions) {
     EXPECT_EQ(object.AttributeValueView(0), "a statement long enough to live outside its entry");
     EXPECT_EQ(object.GetAttribute("__processed999"), "1");
 }
+
+TEST(TDataObject, ReleasesCombsWhoseWorkListKeepsGrowing) {
+    // Every level has a leaf and the next level: the release's work list
+    // grows by one object per level.
+    auto root = std::make_unique<TDataObject>();
+    TDataObject* level = root.get();
+    for (int depth = 0; depth < 300000; ++depth) {
+        level->AddChild(MakeObject("Leaf", {{"Tag", "1"}}));
+        auto next = MakeObject("Level");
+        TDataObject* const nextAddress = next.get();
+        EXPECT_EQ(level->AddChild(std::move(next)), 2);
+        level = nextAddress;
+    }
+    EXPECT_EQ(level->GetParent()->Child(1), level);
+    root.reset();  // must neither overflow the stack nor take quadratic time
+}
