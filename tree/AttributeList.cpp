@@ -182,6 +182,7 @@ std::string_view TAttributeList::NameView(int index) const {
 std::string_view TAttributeList::ValueView(int index) const { return ValueOf(RecordAt(index)); }
 
 int TAttributeList::IndexOf(NameId id, bool folded) const {
+    if (id == NameTable::kUnknown) return Count();
     const NameTable& names = NameTable::Shared();
     for (int i = 0; i < Count(); ++i) {
         const NameId name = block_->Records()[i].name;

@@ -90,6 +90,7 @@ TDataObject* TDataObject::FindChild(std::string_view type, std::string_view name
     // name that is not in the table is no child's.
     const NameTable& names = NameTable::Shared();
     const NameId wantedType = caseSensitive ? names.Find(type) : names.FindFolded(type);
+    if (!type.empty() && wantedType == NameTable::kUnknown) return nullptr;
     const NameId wantedName = names.FindFolded(name);
     const auto sameValue = [this](std::string_view a, std::string_view b) {
         return caseSensitive ? a == b : EqualFolded(a, b);

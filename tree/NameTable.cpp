@@ -1,8 +1,7 @@
 #include "tree/NameTable.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
+#include <string>
 
 #include "common/TextUtils.h"
 
@@ -34,28 +33,56 @@ std::uint64_t TailWord(const char* bytes, std::size_t count) {
     return byte(0) | byte(count / 2) << 8 | byte(count - 1) << 16;
 }
 
+// LowerChar on the eight bytes of a word at once: a byte 'A'..'Z' gets the
+// bit 0x20, every other byte stays.
+std::uint64_t LowerWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    const std::uint64_t low7 = word & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;
+    const std::uint64_t capital = atLeastA & ~aboveZ & ~word & (0x80 * kOnes);
+    return word | (capital >> 2);
+}
+
+// A text read a word at a time, folded by LowerWord when Fold: a spelling
+// looked up with ASCII case ignored is never copied byte by byte (reading
+// such a copy in words would wait for every byte's store).
+template <bool Fold>
+struct Words {
+    static std::uint64_t At(const char* bytes) { return Fold ? LowerWord(Load64(bytes)) : Load64(bytes); }
+    static std::uint64_t Tail(const char* bytes, std::size_t count) {
+        return Fold ? LowerWord(TailWord(bytes, count)) : TailWord(bytes, count);
+    }
+};
+
 // Names are short: eight bytes at a time, mixed by multiplication, and a
 // final mix that brings the high bits down to the low ones the table uses.
 // The length is mixed in, so overlapping tail pieces cannot make two texts
 // of different lengths collide by construction.
+template <bool Fold>
 std::uint64_t HashOf(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
     std::uint64_t hash = (text.size() + 1) * kMultiplier;
     std::size_t position = 0;
-    for (; position + 8 <= text.size(); position += 8) hash = (hash ^ Load64(text.data() + position)) * kMultiplier;
-    if (position < text.size()) hash = (hash ^ TailWord(text.data() + position, text.size() - position)) * kMultiplier;
+    for (; position + 8 <= text.size(); position += 8) {
+        hash = (hash ^ Words<Fold>::At(text.data() + position)) * kMultiplier;
+    }
+    if (position < text.size()) {
+        hash = (hash ^ Words<Fold>::Tail(text.data() + position, text.size() - position)) * kMultiplier;
+    }
     hash ^= hash >> 32;
     hash *= kMultiplier;
     return hash ^ (hash >> 29);
 }
 
-// Equality of two texts of the same length, with fixed-size loads for the
-// short ones.
-bool SameBytes(const char* a, const char* b, std::size_t count) {
-    if (count > 16) return std::memcmp(a, b, count) == 0;
-    if (count >= 8) return Load64(a) == Load64(b) && Load64(a + count - 8) == Load64(b + count - 8);
-    if (count == 0) return true;
-    return TailWord(a, count) == TailWord(b, count);
+// Whether Text (folded when Fold) equals Stored, a text of the same length.
+template <bool Fold>
+bool SameText(const char* text, const char* stored, std::size_t count) {
+    if (count < 8) return count == 0 || Words<Fold>::Tail(text, count) == TailWord(stored, count);
+    for (std::size_t position = 0; position + 8 < count; position += 8) {
+        if (Words<Fold>::At(text + position) != Load64(stored + position)) return false;
+    }
+    return Words<Fold>::At(text + count - 8) == Load64(stored + count - 8);
 }
 
 }  // namespace
@@ -64,10 +91,10 @@ NameTable::NameTable() : slots_(kFirstSlots, kUnknown) { Add({}, kEmpty); }
 
 NameId NameTable::Intern(std::string_view spelling) {
     spelling = spelling.substr(0, kMaxLength);
-    const NameId found = slots_[SlotOf(spelling)];
+    const NameId found = slots_[SlotOf<false>(spelling)];
     if (found != kUnknown) return found;
     const std::string folded = LowerStr(spelling);
-    if (folded == spelling) return Add(Store(spelling), static_cast<NameId>(entries_.size()));
+    if (folded == spelling) return Add(Store(spelling), static_cast<NameId>(spellings_.size()));
     // The folded spelling folds to itself, so this goes one level deep only.
     const NameId foldedId = Intern(folded);
     return Add(Store(spelling), foldedId);
@@ -75,24 +102,25 @@ NameId NameTable::Intern(std::string_view spelling) {
 
 NameId NameTable::Find(std::string_view spelling) const {
     if (spelling.size() > kMaxLength) return kUnknown;
-    return slots_[SlotOf(spelling)];
+    return slots_[SlotOf<false>(spelling)];
 }
 
 NameId NameTable::FindFolded(std::string_view spelling) const {
     if (spelling.size() > kMaxLength) return kUnknown;
-    std::array<char, kMaxLength> folded;
-    std::transform(spelling.begin(), spelling.end(), folded.begin(), LowerChar);
-    // Interning a spelling interns its folded one, so this finds it.
-    return Find(std::string_view(folded.data(), spelling.size()));
+    // Interning a spelling interns its folded one, which is what this finds.
+    return slots_[SlotOf<true>(spelling)];
 }
 
+template <bool Fold>
 std::size_t NameTable::SlotOf(std::string_view spelling) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = HashOf(spelling) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = HashOf<Fold>(spelling) & mask;; slot = (slot + 1) & mask) {
         const NameId id = slots_[slot];
         if (id == kUnknown) return slot;
-        const std::string_view stored = entries_[id].spelling;
-        if (stored.size() == spelling.size() && SameBytes(stored.data(), spelling.data(), spelling.size())) return slot;
+        const std::string_view stored = spellings_[id];
+        if (stored.size() == spelling.size() && SameText<Fold>(spelling.data(), stored.data(), spelling.size())) {
+            return slot;
+        }
     }
 }
 
@@ -109,16 +137,17 @@ std::string_view NameTable::Store(std::string_view spelling) {
 }
 
 NameId NameTable::Add(std::string_view spelling, NameId folded) {
-    const auto id = static_cast<NameId>(entries_.size());
-    entries_.push_back({spelling, folded});
-    slots_[SlotOf(spelling)] = id;
-    if (entries_.size() * 2 > slots_.size()) Grow();
+    const auto id = static_cast<NameId>(spellings_.size());
+    spellings_.push_back(spelling);
+    folded_.push_back(folded);
+    slots_[SlotOf<false>(spelling)] = id;
+    if (spellings_.size() * 2 > slots_.size()) Grow();
     return id;
 }
 
 void NameTable::Grow() {
     slots_.assign(slots_.size() * 2, kUnknown);
-    for (NameId id = 0; id < entries_.size(); ++id) slots_[SlotOf(entries_[id].spelling)] = id;
+    for (NameId id = 0; id < spellings_.size(); ++id) slots_[SlotOf<false>(spellings_[id])] = id;
 }
 
 }  // namespace vormel

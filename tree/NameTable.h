@@ -19,10 +19,13 @@ using NameId = std::uint32_t;
 // folded numbers are equal.
 //
 // There is one table for the whole process (Shared) and it only grows: the
-// programs read one tree and are single-threaded, a tree has a few hundred
-// distinct names however large it is, and no spelling need ever be counted
-// or released, so that a name costs nothing to copy and its view stays valid
-// for the whole run. The table is not safe to use from several threads.
+// programs are single-threaded and read one tree, which has a few hundred
+// distinct names however large it is (a spelling costs its bytes and some 30
+// more, never more than the input that brought it); so no spelling need ever
+// be counted or released, a name costs nothing to copy and its view stays
+// valid for the whole run. A process that reads many trees (the tests, the
+// fuzzers) keeps the names of all of them. The table is not safe to use from
+// several threads.
 class NameTable {
 public:
     // Answer of Find for a spelling that is not in the table; no stored name
@@ -51,30 +54,30 @@ public:
     // Spelling with ASCII case ignored, or kUnknown when there is none.
     NameId FindFolded(std::string_view spelling) const;
 
-    std::string_view Spelling(NameId id) const { return entries_[id].spelling; }
-    NameId Folded(NameId id) const { return entries_[id].folded; }
-    std::size_t Count() const { return entries_.size(); }
+    std::string_view Spelling(NameId id) const { return spellings_[id]; }
+    NameId Folded(NameId id) const { return folded_[id]; }
+    std::size_t Count() const { return spellings_.size(); }
 
 private:
-    struct Entry {
-        std::string_view spelling;
-        NameId folded;
-    };
-
     // Copies Spelling where it stays until the process ends.
     std::string_view Store(std::string_view spelling);
     NameId Add(std::string_view spelling, NameId folded);
-    // The slot of Spelling in slots_, or the empty slot where it would go.
+    // The slot of Spelling (folded when Fold) in slots_, or the empty slot
+    // where it would go.
+    template <bool Fold>
     std::size_t SlotOf(std::string_view spelling) const;
     // Doubles the slots once they are half full.
     void Grow();
 
     // Blocks of spellings; a block is never moved or freed while the table
-    // lives, so the views in entries_ and ids_ stay valid.
+    // lives, so the views in spellings_ stay valid.
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = 0;
-    std::vector<Entry> entries_;
-    // An open-addressing hash index of entries_: each slot holds a number
+    // By number: the spelling, and the number of its folded spelling (apart,
+    // so that lookups scan a dense array of numbers).
+    std::vector<std::string_view> spellings_;
+    std::vector<NameId> folded_;
+    // An open-addressing hash index of spellings_: each slot holds a number
     // or kUnknown; its size is a power of two.
     std::vector<NameId> slots_;
 };

@@ -18,6 +18,10 @@ TEST(NameTable, GivesEachSpellingOneNumberForGood) {
     EXPECT_EQ(table.Find("Tag"), tag);
     EXPECT_EQ(table.Find("tag"), table.Intern("tag"));
     EXPECT_EQ(table.Find("Never"), NameTable::kUnknown);
+    const std::size_t count = table.Count();  // "", "tag", "Tag", "TAG"
+    EXPECT_EQ(count, 4u);
+    table.Intern("TAG");
+    EXPECT_EQ(table.Count(), count);
 
     // Numbers and views stay while the table grows by many blocks and slots.
     const std::string_view view = table.Spelling(tag);
@@ -67,4 +71,24 @@ TEST(NameTable, CutsSpellingsTo255Bytes) {
     EXPECT_EQ(table.Find(longName), NameTable::kUnknown);
     EXPECT_EQ(table.FindFolded(longName), NameTable::kUnknown);
     EXPECT_EQ(table.FindFolded(std::string(255, 'n')), table.Folded(id));
+}
+
+TEST(NameTable, FindsEveryByteAtEveryPlaceWithCaseIgnored) {
+    NameTable table;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t length : {1u, 3u, 5u, 8u, 13u, 17u}) {
+            for (std::size_t place = 0; place < length; ++place) {
+                std::string spelling(length, 'Q');
+                spelling[place] = static_cast<char>(byte);
+                const NameId id = table.Intern(spelling);
+                std::string flipped = spelling;
+                for (char& c : flipped) {
+                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+                    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+                }
+                ASSERT_EQ(table.FindFolded(flipped), table.Folded(id)) << byte << " at " << place << " of " << length;
+                ASSERT_EQ(table.Find(spelling), id);
+            }
+        }
+    }
 }
