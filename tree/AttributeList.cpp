@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "common/ByteCopy.h"
 #include "common/RunTimeError.h"
@@ -108,7 +109,7 @@ int TAttributeList::Count() const { return block_ != nullptr ? block_->count : 0
 
 int TAttributeList::Add(std::string_view name, std::string_view value) {
     if (Count() >= kMaxCollectionSize) throw RunTimeError(RunTimeError::kCollectionOverflow);
-    Reserve(1, OutOfLineBytes(value), false);
+    const RetiredBlock retired = Reserve(1, OutOfLineBytes(value), false);
     Append(name, value);
     return Count();
 }
@@ -118,17 +119,19 @@ void TAttributeList::AddAll(std::span<const AttributeText> attributes) {
     const std::span<const AttributeText> fitting = attributes.first(std::min(room, attributes.size()));
     std::size_t bytes = 0;
     for (const AttributeText& attribute : fitting) bytes += OutOfLineBytes(attribute.value);
-    if (!fitting.empty()) Reserve(fitting.size() + kRoomForAMark, bytes, true);
+    const RetiredBlock retired = fitting.empty() ? nullptr : Reserve(fitting.size() + kRoomForAMark, bytes, true);
     for (const AttributeText& attribute : fitting) Append(attribute.name, attribute.value);
     if (fitting.size() < attributes.size()) throw RunTimeError(RunTimeError::kCollectionOverflow);
 }
 
-void TAttributeList::Reserve(std::size_t moreRecords, std::size_t moreBytes, bool exact) {
+void TAttributeList::BlockDeleter::operator()(Block* block) const { Block::Destroy(block); }
+
+TAttributeList::RetiredBlock TAttributeList::Reserve(std::size_t moreRecords, std::size_t moreBytes, bool exact) {
     const std::size_t records = Count() + moreRecords;
     const std::size_t bytes = (block_ != nullptr ? block_->byteCount : 0) + moreBytes;
     const std::size_t recordCapacity = block_ != nullptr ? block_->recordCapacity : 0;
     const std::size_t byteCapacity = block_ != nullptr ? block_->byteCapacity : 0;
-    if (records <= recordCapacity && bytes <= byteCapacity) return;
+    if (records <= recordCapacity && bytes <= byteCapacity) return nullptr;
     const auto grown = [exact](std::size_t needed, std::size_t capacity) {
         if (needed <= capacity) return capacity;
         return exact ? needed : needed + needed / 8;
@@ -139,9 +142,8 @@ void TAttributeList::Reserve(std::size_t moreRecords, std::size_t moreBytes, boo
         larger->byteCount = block_->byteCount;
         std::memcpy(larger->Records(), block_->Records(), block_->count * sizeof(Record));
         std::memcpy(larger->Text(), block_->Text(), block_->byteCount);
-        Block::Destroy(block_);
     }
-    block_ = larger;
+    return RetiredBlock(std::exchange(block_, larger));
 }
 
 void TAttributeList::Append(std::string_view name, std::string_view value) {

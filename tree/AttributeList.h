@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,10 +83,17 @@ private:
     int IndexOf(NameId id, bool folded) const;
     const Record& RecordAt(int index) const;
     std::string_view ValueOf(const Record& record) const;
+    struct BlockDeleter {
+        void operator()(Block* block) const;
+    };
+    using RetiredBlock = std::unique_ptr<Block, BlockDeleter>;
+
     // Makes room for MoreRecords entries and MoreBytes value bytes: exactly
     // that much when Exact, else with some spare room so that adding one by
-    // one moves the block a logarithmic number of times.
-    void Reserve(std::size_t moreRecords, std::size_t moreBytes, bool exact);
+    // one moves the block a logarithmic number of times. The block that was
+    // replaced, if any, is the result: it must outlive the additions, whose
+    // texts may be views of its values.
+    RetiredBlock Reserve(std::size_t moreRecords, std::size_t moreBytes, bool exact);
     void Append(std::string_view name, std::string_view value);
 
     Block* block_ = nullptr;

@@ -208,3 +208,13 @@ TEST(TDataObject, ReleasesCombsWhoseWorkListKeepsGrowing) {
     EXPECT_EQ(level->GetParent()->Child(1), level);
     root.reset();  // must neither overflow the stack nor take quadratic time
 }
+
+TEST(TDataObject, CopiesAValueOfItsOwnWhileItsValuesMove) {
+    TDataObject object;
+    const std::string value = "a value long enough to be kept after the entries";
+    object.AddAttribute("First", value);
+    for (int i = 0; i < 100; ++i) object.AddAttribute("Copy", object.AttributeValueView(i));
+    const std::vector<AttributeText> pairs = {{"Batch", object.AttributeValueView(50)}};
+    object.AddAttributes(pairs);
+    for (int i = 0; i < object.AttributeCount(); ++i) EXPECT_EQ(object.AttributeValueView(i), value) << i;
+}
