@@ -10,15 +10,15 @@ namespace {
 
 struct KindName {
     std::string_view type;
-    ElementKind kind;
+    RowKind kind;
 };
 
 constexpr KindName kKindNames[] = {
-    {kBlockType, ElementKind::Block},         {kProcessType, ElementKind::Process},
-    {kConditionType, ElementKind::Condition}, {kEntryType, ElementKind::Entry},
-    {kExitType, ElementKind::Exit},           {kConstantsType, ElementKind::Constants},
-    {kVariablesType, ElementKind::Variables}, {kCommentType, ElementKind::Comment},
-    {kConnectorType, ElementKind::Connector},
+    {kBlockType, RowKind::Block},         {kProcessType, RowKind::Process},
+    {kConditionType, RowKind::Condition}, {kEntryType, RowKind::Entry},
+    {kExitType, RowKind::Exit},           {kConstantsType, RowKind::Constants},
+    {kVariablesType, RowKind::Variables}, {kCommentType, RowKind::Comment},
+    {kConnectorType, RowKind::Connector},
 };
 
 const KindName* KindOf(std::string_view type) {
@@ -66,9 +66,9 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
     // its own stores.
     ElementRow& row = rows_.emplace_back(ElementRow{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
                                                     static_cast<int>(outputs_.size()), 0, TagKey{},
-                                                    kind != nullptr ? kind->kind : ElementKind::Other,
+                                                    kind != nullptr ? kind->kind : RowKind::Other,
                                                     kind != nullptr && child.TypeView() == kind->type, false});
-    const bool connector = row.kind == ElementKind::Connector;
+    const bool connector = row.kind == RowKind::Connector;
     CountAttributes counts;
     for (int i = 0; i < child.AttributeCount() && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
         const std::string_view name = child.AttributeNameView(i);
@@ -115,7 +115,7 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
 
     // FindChild compares the type exactly in a case-sensitive list.
     const bool typeMatches = row.exactType || !caseSensitive;
-    if (typeMatches && row.kind == ElementKind::Entry && entry_ < 0) entry_ = index;
+    if (typeMatches && row.kind == RowKind::Entry && entry_ < 0) entry_ = index;
     tags_.Add(child, row.tag, tags_.KeyOf(value(row.tag)), typeMatches && connector);
 }
 

@@ -14,7 +14,7 @@ namespace vormel {
 
 // The kinds of element the generator tells apart, from their type names
 // with ASCII letter case folded.
-enum class ElementKind : std::uint8_t {
+enum class RowKind : std::uint8_t {
     Other,
     Block,
     Process,
@@ -42,7 +42,7 @@ struct ElementRow {
     int firstLine, lineCount;    // its String attributes in the row's list
     int firstOutput, outputCount;  // its Output attributes likewise
     TagKey tagEndKey;
-    ElementKind kind;
+    RowKind kind;
     bool exactType;  // the type is spelled exactly as the vocabulary has it
     bool processed;  // "__Processed" is not empty
 };
