@@ -99,8 +99,8 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
         default: break;
         }
     }
-    const auto value = [&child](int index) {
-        return index >= 0 ? child.AttributeValueView(index) : std::string_view();
+    const auto value = [&child](int attribute) {
+        return attribute >= 0 ? child.AttributeValueView(attribute) : std::string_view();
     };
     KeepFirstOfEachNumber(lines_, static_cast<std::size_t>(row.firstLine));
     KeepFirstOfEachNumber(outputs_, static_cast<std::size_t>(row.firstOutput));

@@ -203,6 +203,22 @@ bool QuickTreeReader::TakeValueInPlace(std::string_view& value) {
     return true;
 }
 
+bool QuickTreeReader::TakeNameInPlace() {
+    if (static_cast<std::size_t>(end_ - next_) < kTokenRoom) return false;
+    // Blanks and line ends are taken as SkipSpace takes them.
+    while (next_ != end_ && InTable(kBlankTable, *next_)) {
+        if (InTable(kLineEndTable, *next_)) {
+            CountLineEnd(*next_++);
+        } else {
+            next_ = SkipTable(kPlainBlankTable, next_, end_);
+            unpairedLineEnd_ = 0;
+        }
+    }
+    if (static_cast<std::size_t>(end_ - next_) < kTokenRoom || !InTable(kIdentStartTable, *next_)) return false;
+    ReadIdentifier();
+    return current_.kind == Kind::Identifier;
+}
+
 bool QuickTreeReader::ReadAttributes(TDataObject& object) {
     std::string name;
     while (current_.kind == Kind::Identifier) {
@@ -213,7 +229,7 @@ bool QuickTreeReader::ReadAttributes(TDataObject& object) {
         }
         if (std::string_view value; TakeValueInPlace(value)) {
             attributes_.Add(current_.text, value);
-            Advance();
+            if (!TakeNameInPlace()) Advance();
             continue;
         }
         name.assign(current_.text);

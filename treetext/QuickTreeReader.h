@@ -68,6 +68,10 @@ private:
     // ends, with blanks that end no line around "=", all in view, taken
     // at once; False (and nothing taken) for anything else.
     bool TakeValueInPlace(std::string_view& value);
+    // After an attribute: blanks and line ends, then the next name, all in
+    // view, taken at once into current_; False where Advance must read on
+    // (a comment, another token, the window's end), with the blanks taken.
+    bool TakeNameInPlace();
 
     bool IsKeyword(std::string_view keyword) const;
     bool TakePunctuation(char expected);
