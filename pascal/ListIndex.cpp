@@ -7,37 +7,31 @@ namespace vormel {
 
 namespace {
 
-TDataObject* Find(const std::unordered_map<std::string, TDataObject*>& index, const std::string& key) {
-    const auto found = index.find(key);
-    return found != index.end() ? found->second : nullptr;
+// The index of the first attribute named Name (ASCII case ignored), or -1.
+int FirstAttribute(const TDataObject& object, std::string_view name) {
+    for (int i = 0; i < object.AttributeCount(); ++i) {
+        if (EqualFolded(object.AttributeNameView(i), name)) return i;
+    }
+    return -1;
 }
 
 }  // namespace
 
-ListIndex::ListIndex(const TDataObject& list) : caseSensitive_(list.caseSensitive) {
-    const auto children = static_cast<std::size_t>(list.ChildCount());
-    elements_.reserve(children);
-    connectors_.reserve(children);
+ListIndex::ListIndex(const TDataObject& list) : list_(&list) {
+    tags_.Reset(list.caseSensitive, static_cast<std::size_t>(list.ChildCount()));
     for (int i = 0; i < list.ChildCount(); ++i) {
-        TDataObject* const child = list.Child(i);
-        std::string key = Key(child->AttributeView(kTagAttribute));
-        // try_emplace keeps the entry already there: the first child of a tag
-        // wins.
-        if (IsConnector(*child)) connectors_.try_emplace(key, child);
-        elements_.try_emplace(std::move(key), child);
+        const TDataObject& child = *list.Child(i);
+        const int tag = FirstAttribute(child, kTagAttribute);
+        const bool connector = list.caseSensitive ? child.TypeView() == kConnectorType
+                                                  : EqualFolded(child.TypeView(), kConnectorType);
+        tags_.Add(child, tag, tags_.KeyOf(tag >= 0 ? child.AttributeValueView(tag) : std::string_view()), connector);
     }
 }
 
-TDataObject* ListIndex::Connector(std::string_view tag) const { return Find(connectors_, Key(tag)); }
+TDataObject* ListIndex::Connector(std::string_view tag) const { return ChildOrNull(tags_.Connector(tag)); }
 
-TDataObject* ListIndex::Element(std::string_view tag) const { return Find(elements_, Key(tag)); }
+TDataObject* ListIndex::Element(std::string_view tag) const { return ChildOrNull(tags_.Element(tag)); }
 
-std::string ListIndex::Key(std::string_view text) const {
-    return caseSensitive_ ? std::string(text) : LowerStr(text);
-}
-
-bool ListIndex::IsConnector(const TDataObject& child) const {
-    return caseSensitive_ ? child.TypeView() == kConnectorType : EqualFolded(child.TypeView(), kConnectorType);
-}
+TDataObject* ListIndex::ChildOrNull(int child) const { return child >= 0 ? list_->Child(child) : nullptr; }
 
 }  // namespace vormel

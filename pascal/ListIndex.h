@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "tree/DataObject.h"
+#include "pascal/TagTable.h"
 
 namespace vormel {
 
@@ -12,7 +11,7 @@ namespace vormel {
 // per list, it answers exactly as the linear FindChild searches would: tags
 // are compared with ASCII letter case folded (unless the list is case
 // sensitive), the first match in child order wins, and a child without a
-// "Tag" has the empty tag.
+// "Tag" has the empty tag. The list must outlive the index.
 class ListIndex {
 public:
     explicit ListIndex(const TDataObject& list);
@@ -23,12 +22,10 @@ public:
     TDataObject* Element(std::string_view tag) const;
 
 private:
-    std::string Key(std::string_view text) const;
-    bool IsConnector(const TDataObject& child) const;
+    TDataObject* ChildOrNull(int child) const;
 
-    bool caseSensitive_;
-    std::unordered_map<std::string, TDataObject*> connectors_;
-    std::unordered_map<std::string, TDataObject*> elements_;
+    const TDataObject* list_;
+    TagTable tags_;
 };
 
 }  // namespace vormel
