@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tree/AttributeList.h"
@@ -125,4 +126,20 @@ TEST(AttributeBatch, KeepsEveryPairWhileItGrows) {
         EXPECT_EQ(batch.Count(), 0u);
         EXPECT_TRUE(batch.Pairs().empty());
     }
+}
+
+TEST(TAttributeList, FindsNamesExactlyWhenCaseSensitive) {
+    TAttributeList list;
+    list.Add("Name", "a");
+    list.Add("NAME", "b");
+    list.nameCaseSensitive = true;
+    const std::vector<std::pair<std::string, int>> cases = {{"NAME", 1}, {"Name", 0}, {"name", 2}, {"", 2}};
+    for (const auto& [name, expected] : cases) {
+        int index = -1;
+        EXPECT_EQ(list.FindName(name, index), expected < 2) << name;
+        EXPECT_EQ(index, expected) << name;
+    }
+    std::string value;
+    ASSERT_TRUE(list.Lookup("NAME", value));
+    EXPECT_EQ(value, "b");
 }
