@@ -38,7 +38,7 @@ void FlowTracer::FollowNextWay() {
     Ways& ways = *pending_.back().ways;
     if (ways.next < ways.count) {
         const int end = WayEnd(ways.row, ways.next++);
-        if (rows_.Row(end).kind == RowKind::Condition) {
+        if (rows_.Row(end).kind == ElementKind::Condition) {
             WriteCondition(end, level);  // may push work: Ways is not used after it
         } else if (ways.unconditional < 0) {
             ways.unconditional = end;
@@ -69,9 +69,9 @@ int FlowTracer::WayEnd(int from, int output) {
 
 void FlowTracer::WriteSuccessor(int successor, int level, int from) {
     switch (rows_.Row(successor).kind) {
-    case RowKind::Block: WriteBlock(successor, level); break;
-    case RowKind::Process: WriteProcess(successor, level); break;
-    case RowKind::Exit: WriteExit(successor, level); break;
+    case ElementKind::Block: WriteBlock(successor, level); break;
+    case ElementKind::Process: WriteProcess(successor, level); break;
+    case ElementKind::Exit: WriteExit(successor, level); break;
     default: {
         TDataObject& element = rows_.Object(from);
         messages_.Fatal(&element, "element of type \"" + LowerStr(rows_.Object(successor).TypeView()) +

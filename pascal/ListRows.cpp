@@ -8,26 +8,6 @@ namespace vormel {
 
 namespace {
 
-struct KindName {
-    std::string_view type;
-    RowKind kind;
-};
-
-constexpr KindName kKindNames[] = {
-    {kBlockType, RowKind::Block},         {kProcessType, RowKind::Process},
-    {kConditionType, RowKind::Condition}, {kEntryType, RowKind::Entry},
-    {kExitType, RowKind::Exit},           {kConstantsType, RowKind::Constants},
-    {kVariablesType, RowKind::Variables}, {kCommentType, RowKind::Comment},
-    {kConnectorType, RowKind::Connector},
-};
-
-const KindName* KindOf(std::string_view type) {
-    for (const KindName& name : kKindNames) {
-        if (EqualFolded(type, name.type)) return &name;
-    }
-    return nullptr;
-}
-
 // Where a row wants an attribute: the first one of each name.
 void TakeFirst(int& field, int index) {
     if (field < 0) field = index;
@@ -60,15 +40,15 @@ void ListRows::Read(const TDataObject& list) {
 // One pass over the attributes; a name is told by its first letter before
 // it is compared whole. A connector's pass ends with its tag and TagEnd.
 void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
-    const KindName* const kind = KindOf(child.TypeView());
+    const ElementKind kind = KindOfType(child.TypeView());
     const int index = Count();
     // Filled where it stands: a row built aside and copied in stalls on
     // its own stores.
     ElementRow& row = rows_.emplace_back(ElementRow{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
                                                     static_cast<int>(outputs_.size()), 0, TagKey{},
-                                                    kind != nullptr ? kind->kind : RowKind::Other,
-                                                    kind != nullptr && child.TypeView() == kind->type, false});
-    const bool connector = row.kind == RowKind::Connector;
+                                                    kind, kind != ElementKind::Other && child.TypeView() == TypeNameOf(kind),
+                                                    false});
+    const bool connector = row.kind == ElementKind::Connector;
     CountAttributes counts;
     for (int i = 0; i < child.AttributeCount() && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
         const std::string_view name = child.AttributeNameView(i);
@@ -115,7 +95,7 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
 
     // FindChild compares the type exactly in a case-sensitive list.
     const bool typeMatches = row.exactType || !caseSensitive;
-    if (typeMatches && row.kind == RowKind::Entry && entry_ < 0) entry_ = index;
+    if (typeMatches && row.kind == ElementKind::Entry && entry_ < 0) entry_ = index;
     tags_.Add(child, row.tag, tags_.KeyOf(value(row.tag)), typeMatches && connector);
 }
 

@@ -9,23 +9,9 @@
 #include "pascal/ElementLines.h"
 #include "pascal/NumberedAttributes.h"
 #include "pascal/TagTable.h"
+#include "tree/ElementKind.h"
 
 namespace vormel {
-
-// The kinds of element the generator tells apart, from their type names
-// with ASCII letter case folded.
-enum class RowKind : std::uint8_t {
-    Other,
-    Block,
-    Process,
-    Condition,
-    Entry,
-    Exit,
-    Constants,
-    Variables,
-    Comment,
-    Connector,
-};
 
 // What the generator reads of one child of a list. Attributes are kept as
 // indexes (-1: missing), each the first of its name as a lookup by name
@@ -42,7 +28,7 @@ struct ElementRow {
     int firstLine, lineCount;    // its String attributes in the row's list
     int firstOutput, outputCount;  // its Output attributes likewise
     TagKey tagEndKey;
-    RowKind kind;
+    ElementKind kind;
     bool exactType;  // the type is spelled exactly as the vocabulary has it
     bool processed;  // "__Processed" is not empty
 };

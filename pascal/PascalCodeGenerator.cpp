@@ -37,9 +37,9 @@ constexpr std::string_view kOtherCompilers =
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Elements that are written as statements and so may carry a label.
-bool IsStatementElement(RowKind kind) {
-    return kind == RowKind::Block || kind == RowKind::Process || kind == RowKind::Condition ||
-           kind == RowKind::Exit;
+bool IsStatementElement(ElementKind kind) {
+    return kind == ElementKind::Block || kind == ElementKind::Process || kind == ElementKind::Condition ||
+           kind == ElementKind::Exit;
 }
 
 // The identifier of a list; a list without a name is called "List" and its
@@ -190,8 +190,8 @@ void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& 
 
 void TPascalCodeGenerator::WriteProcedureHead(const ListRows& rows, const std::vector<std::string>& labels) {
     WriteLabelDeclarations(labels);
-    WriteSection(rows, RowKind::Constants, "const");
-    WriteSection(rows, RowKind::Variables, "var");
+    WriteSection(rows, ElementKind::Constants, "const");
+    WriteSection(rows, ElementKind::Variables, "var");
     WriteLine("begin");
 }
 
@@ -214,7 +214,7 @@ void TPascalCodeGenerator::WriteStructuredStatements(const TDataObject& list, co
 void TPascalCodeGenerator::WriteComments(const ListRows& rows) {
     bool anyComment = false;
     for (int i = 0; i < rows.Count(); ++i) {
-        if (rows.Row(i).kind != RowKind::Comment) continue;
+        if (rows.Row(i).kind != ElementKind::Comment) continue;
         WriteCommentElement(rows.Lines(i), 1);
         anyComment = true;
     }
@@ -259,7 +259,7 @@ void TPascalCodeGenerator::WriteLabelDeclarations(const std::vector<std::string>
     WriteLine(";");
 }
 
-void TPascalCodeGenerator::WriteSection(const ListRows& rows, RowKind kind, std::string_view keyword) {
+void TPascalCodeGenerator::WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword) {
     bool anyElement = false;
     for (int i = 0; i < rows.Count(); ++i) {
         if (rows.Row(i).kind != kind) continue;

@@ -59,7 +59,7 @@ private:
                                    const GeneratorMessages& messages);
     std::vector<std::string> AttachLabels(ListRows& rows);
     void WriteLabelDeclarations(const std::vector<std::string>& labels);
-    void WriteSection(const ListRows& rows, RowKind kind, std::string_view keyword);
+    void WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword);
 
     bool structured_ = false;
     std::vector<std::string> procedureNames_;  // of the lists, in order

@@ -16,17 +16,17 @@ const char* const kTags[] = {"",     "a",  "A",    "b",  "B", "c", "07", "7", "x
                              "LongConnectorTag1", "longconnectortag2", "LongConnectorTag", "LongConnectorTag12"};
 
 // The kind of a type name as its folded spelling tells it.
-RowKind KindOf(std::string_view type) {
-    static const std::pair<const char*, RowKind> kKinds[] = {
-        {"block", RowKind::Block},         {"process", RowKind::Process},
-        {"condition", RowKind::Condition}, {"entry", RowKind::Entry},
-        {"exit", RowKind::Exit},           {"constants", RowKind::Constants},
-        {"variables", RowKind::Variables}, {"comment", RowKind::Comment},
-        {"connector", RowKind::Connector}};
+ElementKind KindOf(std::string_view type) {
+    static const std::pair<const char*, ElementKind> kKinds[] = {
+        {"block", ElementKind::Block},         {"process", ElementKind::Process},
+        {"condition", ElementKind::Condition}, {"entry", ElementKind::Entry},
+        {"exit", ElementKind::Exit},           {"constants", ElementKind::Constants},
+        {"variables", ElementKind::Variables}, {"comment", ElementKind::Comment},
+        {"connector", ElementKind::Connector}};
     for (const auto& [name, kind] : kKinds) {
         if (LowerStr(type) == name) return kind;
     }
-    return RowKind::Other;
+    return ElementKind::Other;
 }
 
 // The object of a row, or null for -1.
@@ -65,7 +65,7 @@ void ExpectSameAsLookups(const TDataObject& list) {
         EXPECT_EQ(read.kind, KindOf(element.TypeView())) << row;
         EXPECT_EQ(rows.Tag(row), element.GetAttribute("Tag")) << row;
         EXPECT_EQ(rows.TagEnd(row), element.GetAttribute("TagEnd")) << row;
-        if (read.kind == RowKind::Connector) continue;  // nothing more is read of it
+        if (read.kind == ElementKind::Connector) continue;  // nothing more is read of it
         EXPECT_EQ(rows.Name(row), element.GetAttribute("Name")) << row;
         EXPECT_EQ(rows.Label(row), element.GetAttribute("__Label")) << row;
         EXPECT_EQ(read.processed, !element.GetAttribute("__Processed").empty()) << row;
@@ -159,7 +159,7 @@ TEST(ListRowsTest, AttachedLabelsAndLaterAttributes) {
     for (int row = 0; row < rows.Count(); ++row) {
         const TDataObject& element = *list.Child(row);
         EXPECT_EQ(rows.Tag(row), element.GetAttribute("Tag")) << row;
-        if (rows.Row(row).kind == RowKind::Connector) continue;
+        if (rows.Row(row).kind == ElementKind::Connector) continue;
         EXPECT_EQ(rows.Label(row), element.GetAttribute("__Label")) << row;
         EXPECT_EQ(rows.Lines(row).Line(1), element.GetAttribute("String1")) << row;
     }

@@ -1,4 +1,4 @@
-#include "picture/ElementKind.h"
+#include "tree/ElementKind.h"
 
 #include <array>
 #include <utility>
@@ -11,11 +11,11 @@ namespace vormel {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, ElementKind>, 9> kKindsByType = {{
+    {kBlockType, ElementKind::Block},
+    {kProcessType, ElementKind::Process},
+    {kConditionType, ElementKind::Condition},
     {kEntryType, ElementKind::Entry},
     {kExitType, ElementKind::Exit},
-    {kProcessType, ElementKind::Process},
-    {kBlockType, ElementKind::Block},
-    {kConditionType, ElementKind::Condition},
     {kConstantsType, ElementKind::Constants},
     {kVariablesType, ElementKind::Variables},
     {kCommentType, ElementKind::Comment},
@@ -24,13 +24,18 @@ constexpr std::array<std::pair<std::string_view, ElementKind>, 9> kKindsByType =
 
 }  // namespace
 
-ElementKind KindOf(const TDataObject& child) {
-    for (const auto& [type, kind] : kKindsByType) {
-        if (EqualFolded(child.TypeView(), type)) return kind;
+ElementKind KindOfType(std::string_view type) {
+    for (const auto& [name, kind] : kKindsByType) {
+        if (EqualFolded(type, name)) return kind;
     }
     return ElementKind::Other;
 }
 
-bool IsTerminator(ElementKind kind) { return kind == ElementKind::Entry || kind == ElementKind::Exit; }
+std::string_view TypeNameOf(ElementKind kind) {
+    for (const auto& [name, known] : kKindsByType) {
+        if (known == kind) return name;
+    }
+    return {};
+}
 
 }  // namespace vormel
