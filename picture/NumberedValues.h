@@ -17,7 +17,8 @@ namespace vormel {
 class NumberedValues {
 public:
     // Stems must not be empty.
-    explicit NumberedValues(std::initializer_list<std::string_view> stems) : stems_(stems) {}
+    explicit NumberedValues(std::initializer_list<std::string_view> stems)
+        : stems_(stems), itemsByStem_(stems.size()) {}
 
     // Finds the numbered attributes of Object, which must outlive the
     // lookups.
@@ -29,9 +30,8 @@ public:
 private:
     std::vector<std::string_view> stems_;
     const TDataObject* object_ = nullptr;
-    // The attributes of each stem, sorted by number, from starts_[stem] on.
-    std::vector<NumberedAttribute> items_;
-    std::vector<std::size_t> starts_;
+    // The attributes of each stem, sorted by number.
+    std::vector<std::vector<NumberedAttribute>> itemsByStem_;
 };
 
 }  // namespace vormel

@@ -61,10 +61,19 @@ XmlText::XmlText(TextCodePage codePage) {
 }
 
 void XmlText::Append(std::string& out, std::string_view bytes) const {
+    // Room for the longest encoding of every byte first, then each encoding
+    // copied whole into it: one append per byte would cost more than the
+    // bytes.
+    constexpr std::size_t kMostBytes = sizeof(Encoded::bytes);
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * kMostBytes);
+    char* next = out.data() + start;
     for (const char c : bytes) {
         const Encoded& encoded = encoded_[static_cast<unsigned char>(c)];
-        out.append(encoded.bytes, encoded.size);
+        std::memcpy(next, encoded.bytes, kMostBytes);
+        next += encoded.size;
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 void XmlText::AppendClipped(std::string& out, std::string_view bytes, std::size_t maxCharacters) const {
