@@ -24,6 +24,18 @@ BufferedFileWriter::BufferedFileWriter(std::string* memory, std::size_t bufferSi
 BufferedFileWriter::~BufferedFileWriter() { Close(); }
 
 void BufferedFileWriter::WriteThrough(std::string_view bytes) {
+    // A piece as large as the buffer goes out as it stands, after what the
+    // buffer holds: copying it through the buffer would only cost time.
+    if (bytes.size() >= capacity_ && (file_ != nullptr || memory_ != nullptr) && status_ == 0) {
+        Flush();
+        if (status_ != 0) return;
+        if (memory_ != nullptr) {
+            memory_->append(bytes);
+        } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+            Stop(kWriteError);
+        }
+        return;
+    }
     while ((file_ != nullptr || memory_ != nullptr) && status_ == 0 && !bytes.empty()) {
         if (room_ == 0) Flush();
         const std::size_t piece = std::min(bytes.size(), room_);
