@@ -85,18 +85,41 @@ bool SameText(const char* text, const char* stored, std::size_t count) {
     return Words<Fold>::At(text + count - 8) == Load64(stored + count - 8);
 }
 
+// The slot of Spelling among the 64 recently interned ones: its length and
+// its first and last bytes (up to four of each), mixed.
+std::size_t RecentSlot(std::string_view spelling) {
+    if (spelling.empty()) return 0;
+    const std::uint64_t key = TailWord(spelling.data(), spelling.size()) ^ spelling.size();
+    return (key * 0x9E3779B97F4A7C15) >> 58;
+}
+
 }  // namespace
 
-NameTable::NameTable() : slots_(kFirstSlots, kUnknown) { Add({}, kEmpty); }
+NameTable::NameTable() : slots_(kFirstSlots, kUnknown) {
+    recent_.fill(kUnknown);
+    Add({}, kEmpty);
+}
 
 NameId NameTable::Intern(std::string_view spelling) {
     spelling = spelling.substr(0, kMaxLength);
+    NameId& recent = recent_[RecentSlot(spelling)];
+    if (recent != kUnknown) {
+        const std::string_view stored = spellings_[recent];
+        if (stored.size() == spelling.size() && SameText<false>(spelling.data(), stored.data(), spelling.size())) {
+            return recent;
+        }
+    }
+    recent = InternAnew(spelling);
+    return recent;
+}
+
+NameId NameTable::InternAnew(std::string_view spelling) {
     const NameId found = slots_[SlotOf<false>(spelling)];
     if (found != kUnknown) return found;
     const std::string folded = LowerStr(spelling);
     if (folded == spelling) return Add(Store(spelling), static_cast<NameId>(spellings_.size()));
     // The folded spelling folds to itself, so this goes one level deep only.
-    const NameId foldedId = Intern(folded);
+    const NameId foldedId = InternAnew(folded);
     return Add(Store(spelling), foldedId);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     std::size_t Count() const { return spellings_.size(); }
 
 private:
+    // Intern without the recent numbers.
+    NameId InternAnew(std::string_view spelling);
     // Copies Spelling where it stays until the process ends.
     std::string_view Store(std::string_view spelling);
     NameId Add(std::string_view spelling, NameId folded);
@@ -80,6 +83,12 @@ private:
     // An open-addressing hash index of spellings_: each slot holds a number
     // or kUnknown; its size is a power of two.
     std::vector<NameId> slots_;
+    // The numbers that Intern answered last, by a key made of the length
+    // and the first and last bytes (RecentSlot): a tree names its
+    // attributes with the same few spellings again and again, and a hit
+    // spares the hash and the probe.
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<NameId, kRecentSlots> recent_;
 };
 
 }  // namespace vormel

@@ -92,3 +92,19 @@ TEST(NameTable, FindsEveryByteAtEveryPlaceWithCaseIgnored) {
         }
     }
 }
+
+// Spellings that differ only in their middle share a key among the recent
+// numbers, and each still gets its own number, however they alternate.
+TEST(NameTable, TellsApartSpellingsThatDifferOnlyInTheMiddle) {
+    NameTable table;
+    const auto spelling = [](int i) { return "Abcd" + std::to_string(100 + i) + "wxyz"; };
+    std::vector<NameId> ids;
+    for (int i = 0; i < 200; ++i) ids.push_back(table.Intern(spelling(i)));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 199; i >= 0; i -= 1 + round) {
+            ASSERT_EQ(table.Intern(spelling(i)), ids[static_cast<std::size_t>(i)]) << i;
+            ASSERT_EQ(table.Spelling(ids[static_cast<std::size_t>(i)]), spelling(i));
+        }
+    }
+    EXPECT_EQ(table.Count(), 1u + 200u + 200u);  // "", each spelling and its folded one
+}
