@@ -8,13 +8,13 @@
 namespace vormel {
 
 // The base of every text file the programs write: one output file, written
-// through a 1 MiB buffer in lines that end with CR LF, framed by a header
+// through a 256 KiB buffer in lines that end with CR LF, framed by a header
 // and a trailer. From the first failure to create or write the file on,
 // nothing more is written; the owner learns of it from CheckWritten or
 // Complete.
 class TCodeGenerator {
 public:
-    static constexpr std::size_t kBufferSize = 1 << 20;
+    static constexpr std::size_t kBufferSize = 1 << 18;
 
     TCodeGenerator(const TCodeGenerator&) = delete;
     TCodeGenerator& operator=(const TCodeGenerator&) = delete;

@@ -17,7 +17,7 @@ class InputStream {
 public:
     static constexpr int kOpenError = 2;
     static constexpr int kReadError = -3;  // a read past the end
-    static constexpr std::size_t kWindowSize = std::size_t{1} << 20;
+    static constexpr std::size_t kWindowSize = std::size_t{1} << 18;
 
     // Reads Bytes, which must outlive the stream. A non-zero Status fails it
     // from the start.

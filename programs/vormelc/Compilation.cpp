@@ -1,5 +1,7 @@
 #include "programs/vormelc/Compilation.h"
 
+#include <thread>
+
 #include "common/Console.h"
 #include "common/FatalError.h"
 #include "common/SourceFile.h"
@@ -94,13 +96,22 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
         WriteConsoleLine(out, "");
         WriteConsoleLine(out, "Starting code generation...");
     }
-    parser.WriteTreeTo(treeWriter);
+    // A source in the writer's form is copied into the .VRC by the system
+    // while the program is generated: the copy reads only the source file,
+    // and nothing else touches the writer until it is done.
+    std::jthread copy;
+    if (parser.Way() == TTreeParser::ReadWay::WriterForm) {
+        copy = std::jthread([&parser, &treeWriter] { parser.WriteTreeTo(treeWriter); });
+    } else {
+        parser.WriteTreeTo(treeWriter);
+    }
     if (!options.svg) {
         generator.Generate(parser.Root(), out);
     } else {
         GenerateAndDraw(parser.Root(), sourceName, options, generator, out);
     }
     generator.Complete();
+    if (copy.joinable()) copy.join();
     treeWriter.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }
