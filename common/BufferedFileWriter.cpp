@@ -31,8 +31,8 @@ void BufferedFileWriter::WriteThrough(std::string_view bytes) {
         if (status_ != 0) return;
         if (memory_ != nullptr) {
             memory_->append(bytes);
-        } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-            Stop(kWriteError);
+        } else {
+            WriteToFile(bytes);
         }
         return;
     }
@@ -49,12 +49,40 @@ void BufferedFileWriter::WriteThrough(std::string_view bytes) {
 void BufferedFileWriter::Flush() {
     if (memory_ != nullptr) {
         memory_->append(buffer_.get(), used_);
-    } else if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
-        Stop(kWriteError);
-        return;
+    } else if (used_ > 0 && used_ < capacity_ / 2) {
+        // A buffer flushed well before it is full (the last bytes before a
+        // close, a copy or a large piece): nothing follows that could be
+        // made while they are written.
+        WriteToFile({buffer_.get(), used_});
+        if (status_ != 0) return;
+    } else if (used_ > 0) {
+        if (!writeBehind_) {
+            writingBuffer_.reset(new char[capacity_]);
+            writeBehind_ = std::make_unique<WriteBehind>(file_);
+        }
+        // The buffer written before is done once the next one may start.
+        if (const int error = writeBehind_->Start(buffer_.get(), used_); error != 0) {
+            errno = error;
+            Stop(kWriteError);
+            return;
+        }
+        std::swap(buffer_, writingBuffer_);
     }
     used_ = 0;
     room_ = capacity_;
+}
+
+void BufferedFileWriter::WaitForWriteBehind() {
+    if (!writeBehind_) return;
+    if (const int error = writeBehind_->Wait(); error != 0) {
+        errno = error;
+        Stop(kWriteError);
+    }
+}
+
+void BufferedFileWriter::WriteToFile(std::string_view bytes) {
+    WaitForWriteBehind();
+    if (status_ == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Stop(kWriteError);
 }
 
 void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end) {
@@ -69,6 +97,7 @@ void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin,
         return;
     }
     Flush();
+    WaitForWriteBehind();
     if (status_ != 0) return;
     auto from = static_cast<off_t>(begin);
     while (static_cast<std::uint64_t>(from) < end) {
@@ -129,6 +158,8 @@ void BufferedFileWriter::Close() {
     }
     if (file_ == nullptr) return;
     if (status_ == 0) Flush();
+    WaitForWriteBehind();
+    writeBehind_.reset();  // its thread ends before the file closes
     if (std::fclose(file_) != 0) Stop(kWriteError);
     file_ = nullptr;
     room_ = 0;

@@ -8,12 +8,16 @@
 
 #include "common/ByteCopy.h"
 #include "common/InputStream.h"
+#include "common/WriteBehind.h"
 
 namespace vormel {
 
-// Creates (or truncates) a file and writes it through a buffer. The status is
-// sticky: from the first failure on (the file cannot be created, a write
-// fails) nothing more is written and the status stays non-zero.
+// Creates (or truncates) a file and writes it through a buffer. A full
+// buffer goes to the file on a thread of its own (WriteBehind) while the
+// next one fills; Close waits for it. The status is sticky: from the first
+// failure on (the file cannot be created, a write fails) nothing more is
+// written and the status stays non-zero; a write that fails in the
+// background is known at the next flush or at Close.
 class BufferedFileWriter {
 public:
     static constexpr int kCreateError = 2;
@@ -66,6 +70,11 @@ public:
 private:
     void WriteThrough(std::string_view bytes);
     void Flush();
+    // Waits for the buffer being written in the background; its failure
+    // stops the writer.
+    void WaitForWriteBehind();
+    // Writes Bytes to the file now, after the buffer in the background.
+    void WriteToFile(std::string_view bytes);
     // Flushes the buffer, unless nothing more may be written.
     void MakeRoom();
     // CopyFrom by reading pieces of the input file into the buffer.
@@ -76,6 +85,10 @@ private:
     std::FILE* file_ = nullptr;
     std::string* memory_ = nullptr;  // the target when there is no file
     std::unique_ptr<char[]> buffer_;
+    // The buffer being written in the background, and the writer of it; both
+    // made at the first flush to a file.
+    std::unique_ptr<char[]> writingBuffer_;
+    std::unique_ptr<WriteBehind> writeBehind_;
     std::size_t capacity_;
     std::size_t used_ = 0;
     // Free bytes of the buffer; 0 once nothing more may be written.
