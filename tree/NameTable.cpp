@@ -97,6 +97,7 @@ std::size_t RecentSlot(std::string_view spelling) {
 
 NameTable::NameTable() : slots_(kFirstSlots, kUnknown) {
     recent_.fill(kUnknown);
+    recentFolded_.fill(kUnknown);
     Add({}, kEmpty);
 }
 
@@ -130,8 +131,18 @@ NameId NameTable::Find(std::string_view spelling) const {
 
 NameId NameTable::FindFolded(std::string_view spelling) const {
     if (spelling.size() > kMaxLength) return kUnknown;
+    // The same few names are looked up again and again.
+    NameId& recent = recentFolded_[RecentSlot(spelling)];
+    if (recent != kUnknown) {
+        const std::string_view stored = spellings_[recent];
+        if (stored.size() == spelling.size() && SameText<true>(spelling.data(), stored.data(), spelling.size())) {
+            return recent;
+        }
+    }
     // Interning a spelling interns its folded one, which is what this finds.
-    return slots_[SlotOf<true>(spelling)];
+    const NameId found = slots_[SlotOf<true>(spelling)];
+    if (found != kUnknown) recent = found;
+    return found;
 }
 
 template <bool Fold>

@@ -89,6 +89,8 @@ private:
     // spares the hash and the probe.
     static constexpr std::size_t kRecentSlots = 64;
     std::array<NameId, kRecentSlots> recent_;
+    // The same for FindFolded: folded numbers, whose spellings are folded.
+    mutable std::array<NameId, kRecentSlots> recentFolded_;
 };
 
 }  // namespace vormel

@@ -108,3 +108,18 @@ TEST(NameTable, TellsApartSpellingsThatDifferOnlyInTheMiddle) {
     }
     EXPECT_EQ(table.Count(), 1u + 200u + 200u);  // "", each spelling and its folded one
 }
+
+// Folded lookups answer the same however often and in whatever order they
+// come, and a name interned after a failed lookup is found from then on.
+TEST(NameTable, FindsFoldedNumbersTheSameEveryTime) {
+    NameTable table;
+    const NameId left = table.Folded(table.Intern("Left"));
+    for (int round = 0; round < 3; ++round) {
+        for (const char* query : {"left", "LEFT", "Left", "lEfT"}) EXPECT_EQ(table.FindFolded(query), left) << query;
+        EXPECT_EQ(table.FindFolded("Lefty"), NameTable::kUnknown);
+    }
+    EXPECT_EQ(table.FindFolded("Right"), NameTable::kUnknown);
+    const NameId right = table.Folded(table.Intern("RIGHT"));
+    EXPECT_EQ(table.FindFolded("Right"), right);
+    EXPECT_EQ(table.FindFolded("left"), left);
+}
