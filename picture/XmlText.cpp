@@ -86,12 +86,9 @@ void XmlText::AppendClipped(std::string& out, std::string_view bytes, std::size_
 }
 
 void AppendNumber(std::string& out, long long value) {
-    // The digits go straight into room made for the longest number.
-    constexpr std::size_t kMostChars = 20;
-    const std::size_t start = out.size();
-    out.resize(start + kMostChars);
-    char* const end = std::to_chars(out.data() + start, out.data() + out.size(), value).ptr;
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 }  // namespace vormel
