@@ -28,44 +28,25 @@ constexpr CharTable kPlainValueTable =
 
 }  // namespace
 
-CanonicalTreeReader::CanonicalTreeReader(InputStream& input, TDataObject& root) : input_(input), root_(root) {}
+CanonicalTreeReader::CanonicalTreeReader(InputStream& input, TDataObject& root) : window_(input), root_(root), open_(root) {}
 
 bool CanonicalTreeReader::Read() {
     const TreeTextFrame& frame = TObjectTreeWriter::Frame();
-    HaveLine();
+    window_.Have(kLineRoom);
     if (!ReadFrameText(frame.before)) return false;
-    bodyBegin_ = Here();
+    bodyBegin_ = window_.Offset();
     if (!ReadObjects()) return false;
-    bodyEnd_ = Here();
-    HaveLine();
-    if (!ReadFrameText(frame.after) || !AtInputEnd()) return false;
+    bodyEnd_ = window_.Offset();
+    window_.Have(kLineRoom);
+    if (!ReadFrameText(frame.after) || !window_.AtInputEnd()) return false;
     lineCount_ = lineEnds_ + 1;
     return true;
 }
 
-std::uint64_t CanonicalTreeReader::Here() const {
-    return input_.Offset() + static_cast<std::uint64_t>(next_ - input_.Unread().data());
-}
-
-bool CanonicalTreeReader::AtInputEnd() {
-    input_.Skip(static_cast<std::size_t>(next_ - input_.Unread().data()));
-    next_ = end_ = input_.Unread().data();
-    return !input_.Fill(1);
-}
-
-void CanonicalTreeReader::HaveLine() {
-    if (static_cast<std::size_t>(end_ - next_) >= kLineRoom) return;
-    if (next_ != nullptr) input_.Skip(static_cast<std::size_t>(next_ - input_.Unread().data()));
-    input_.Fill(kLineRoom);
-    const std::string_view unread = input_.Unread();
-    next_ = unread.data();
-    end_ = next_ + unread.size();
-}
-
 bool CanonicalTreeReader::TakeIndentedText(int depth, std::string_view text) {
-    const char* const start = next_;
+    const char* const start = window_.next;
     if (TakeText(TCodeGenerator::Indentation(depth)) && TakeText(text)) return true;
-    next_ = start;
+    window_.next = start;
     return false;
 }
 
@@ -78,19 +59,12 @@ bool CanonicalTreeReader::ReadFrameText(std::string_view text) {
 bool CanonicalTreeReader::ReadObjects() {
     if (!ReadBodyHead(root_, 0)) return false;
     for (;;) {
-        HaveLine();
-        const int depth = static_cast<int>(open_.size());
+        window_.Have(kLineRoom);
+        const int depth = open_.Depth();
         if (StartsChild(depth)) {
-            open_.push_back(std::make_unique<TDataObject>());
-            if (!ReadBodyHead(*open_.back(), depth + 1)) return false;
+            if (!ReadBodyHead(open_.Open(), depth + 1)) return false;
         } else if (depth > 0 && TakeIndentedText(depth - 1, ")")) {
-            if (!TakeLineEnd()) return false;
-            std::unique_ptr<TDataObject> finished = std::move(open_.back());
-            open_.pop_back();
-            TDataObject& parent = open_.empty() ? root_ : *open_.back();
-            // A full list is left to the general reader, which reports it.
-            if (parent.ChildCount() >= kMaxCollectionSize) return false;
-            parent.AddChild(std::move(finished));
+            if (!TakeLineEnd() || !open_.Close()) return false;
         } else {
             return depth == 0;
         }
@@ -99,17 +73,17 @@ bool CanonicalTreeReader::ReadObjects() {
 
 bool CanonicalTreeReader::StartsChild(int depth) {
     // The empty line before a child, or before the frame's end at the root.
-    const char* const start = next_;
+    const char* const start = window_.next;
     if (TakeText("\r\n") && TakeIndentedText(depth, "object = (\r\n")) {
         lineEnds_ += 2;
         return true;
     }
-    next_ = start;
+    window_.next = start;
     return false;
 }
 
 bool CanonicalTreeReader::ReadBodyHead(TDataObject& object, int depth) {
-    HaveLine();
+    window_.Have(kLineRoom);
     return ReadTypeLine(object, depth) && ReadAttributes(object, depth);
 }
 
@@ -129,11 +103,11 @@ bool CanonicalTreeReader::ReadAttributes(TDataObject& object, int depth) {
     // indentation or an attribute two blanks further in.
     const std::size_t indentation = TCodeGenerator::Indentation(depth).size();
     for (;;) {
-        HaveLine();
-        const auto blanks = static_cast<std::size_t>(SkipSpaces(next_, end_) - next_);
-        next_ += blanks;
-        if (blanks == indentation && next_ != end_ && *next_ == ')') {
-            ++next_;
+        window_.Have(kLineRoom);
+        const auto blanks = static_cast<std::size_t>(SkipSpaces(window_.next, window_.end) - window_.next);
+        window_.next += blanks;
+        if (blanks == indentation && window_.next != window_.end && *window_.next == ')') {
+            ++window_.next;
             break;
         }
         if (blanks != indentation + 2 || !ReadAttributeLine()) return false;
@@ -156,25 +130,25 @@ bool CanonicalTreeReader::ReadAttributeLine() {
 }
 
 bool CanonicalTreeReader::ReadName(std::string_view& name) {
-    if (next_ == end_ || !InTable(kIdentStartTable, *next_)) return false;
-    const char* const start = next_++;
-    while (next_ != end_ && InTable(kIdentTable, *next_)) ++next_;
-    name = {start, static_cast<std::size_t>(next_ - start)};
+    if (window_.next == window_.end || !InTable(kIdentStartTable, *window_.next)) return false;
+    const char* const start = window_.next++;
+    while (window_.next != window_.end && InTable(kIdentTable, *window_.next)) ++window_.next;
+    name = {start, static_cast<std::size_t>(window_.next - start)};
     return name.size() <= kMaxText;
 }
 
 bool CanonicalTreeReader::ReadQuoted(std::string_view& value) {
-    if (next_ == end_ || *next_ != '"') return false;
-    const char* const start = ++next_;
-    while (next_ != end_ && InTable(kPlainValueTable, *next_)) ++next_;
-    if (next_ != end_ && *next_ == '"') {
-        value = {start, static_cast<std::size_t>(next_++ - start)};
+    if (window_.next == window_.end || *window_.next != '"') return false;
+    const char* const start = ++window_.next;
+    while (window_.next != window_.end && InTable(kPlainValueTable, *window_.next)) ++window_.next;
+    if (window_.next != window_.end && *window_.next == '"') {
+        value = {start, static_cast<std::size_t>(window_.next++ - start)};
         return value.size() <= kMaxText;
     }
     // A value with escapes is decoded aside.
-    decoded_.assign(start, next_);
-    while (next_ != end_) {
-        const char c = *next_++;
+    decoded_.assign(start, window_.next);
+    while (window_.next != window_.end) {
+        const char c = *window_.next++;
         if (c == '"') {
             value = decoded_;
             return value.size() <= kMaxText;
@@ -185,8 +159,8 @@ bool CanonicalTreeReader::ReadQuoted(std::string_view& value) {
         }
         // Only what the writer escapes may follow a backslash, and an escaped
         // CR or LF is left to the general reader, which counts it as a line.
-        if (c != '\\' || next_ == end_) return false;
-        const char escaped = *next_++;
+        if (c != '\\' || window_.next == window_.end) return false;
+        const char escaped = *window_.next++;
         if (InTable(kPlainValueTable, escaped) || escaped == '\r' || escaped == '\n') return false;
         decoded_ += escaped;
     }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/InputStream.h"
+#include "treetext/InputWindow.h"
+#include "treetext/OpenObjects.h"
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 
@@ -37,20 +39,13 @@ public:
     std::uint64_t BodyEnd() const { return bodyEnd_; }
 
 private:
-    // The bytes at hand, with room for the longest line the writer makes
-    // unless the input ends sooner.
-    void HaveLine();
-    // The offset in the input of the next byte.
-    std::uint64_t Here() const;
-    // True when no byte follows the ones taken.
-    bool AtInputEnd();
     // Most texts taken are a few bytes long: they are compared inline.
     bool TakeText(std::string_view text) {
-        if (static_cast<std::size_t>(end_ - next_) < text.size()) return false;
+        if (static_cast<std::size_t>(window_.end - window_.next) < text.size()) return false;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (next_[i] != text[i]) return false;
+            if (window_.next[i] != text[i]) return false;
         }
-        next_ += text.size();
+        window_.next += text.size();
         return true;
     }
     bool TakeLineEnd() {
@@ -76,11 +71,9 @@ private:
     bool StartsChild(int depth);
     bool EndsObject(int depth);
 
-    InputStream& input_;
+    InputWindow window_;
     TDataObject& root_;
-    const char* next_ = nullptr;
-    const char* end_ = nullptr;
-    std::vector<std::unique_ptr<TDataObject>> open_;
+    OpenObjects open_;
     AttributeBatch attributes_;
     std::string decoded_;
     std::uint32_t lineEnds_ = 0;

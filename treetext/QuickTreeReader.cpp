@@ -36,21 +36,12 @@ const char* SkipTable(const CharTable& table, const char* next, const char* end)
 
 }  // namespace
 
-QuickTreeReader::QuickTreeReader(InputStream& input, TDataObject& root) : input_(input), root_(root) {}
+QuickTreeReader::QuickTreeReader(InputStream& input, TDataObject& root) : window_(input), root_(root), open_(root) {}
 
 bool QuickTreeReader::Read() {
     Advance();
     if (!ReadObjects()) return false;
     return current_.kind == Kind::End;
-}
-
-void QuickTreeReader::Have(std::size_t wanted) {
-    if (static_cast<std::size_t>(end_ - next_) >= wanted) return;
-    if (next_ != nullptr) input_.Skip(static_cast<std::size_t>(next_ - input_.Unread().data()));
-    input_.Fill(wanted);
-    const std::string_view unread = input_.Unread();
-    next_ = unread.data();
-    end_ = next_ + unread.size();
 }
 
 void QuickTreeReader::CountLineEnds(std::string_view bytes) {
@@ -66,38 +57,38 @@ void QuickTreeReader::CountLineEnds(std::string_view bytes) {
 void QuickTreeReader::Advance() {
     current_ = Token{};
     if (!SkipSpace()) return;
-    Have(kTokenRoom);
-    if (next_ == end_) {
+    window_.Have(kTokenRoom);
+    if (window_.next == window_.end) {
         current_.kind = Kind::End;
-    } else if (InTable(kIdentStartTable, *next_)) {
+    } else if (InTable(kIdentStartTable, *window_.next)) {
         ReadIdentifier();
-    } else if (*next_ == '"') {
+    } else if (*window_.next == '"') {
         ReadString();
-    } else if (*next_ == '=' || *next_ == '(' || *next_ == ')') {
-        current_ = {Kind::Punctuation, *next_++, {}};
+    } else if (*window_.next == '=' || *window_.next == '(' || *window_.next == ')') {
+        current_ = {Kind::Punctuation, *window_.next++, {}};
         unpairedLineEnd_ = 0;
     }
 }
 
 bool QuickTreeReader::SkipSpace() {
     // Most tokens follow another one at once.
-    if (next_ != end_ && !InTable(kBlankTable, *next_) && *next_ != '/' && *next_ != '<') return true;
+    if (window_.next != window_.end && !InTable(kBlankTable, *window_.next) && *window_.next != '/' && *window_.next != '<') return true;
     for (;;) {
-        Have(2);
-        if (next_ == end_) return true;
-        const char c = *next_;
+        window_.Have(2);
+        if (window_.next == window_.end) return true;
+        const char c = *window_.next;
         if (InTable(kPlainBlankTable, c)) {
-            next_ = SkipTable(kPlainBlankTable, next_, end_);
+            window_.next = SkipTable(kPlainBlankTable, window_.next, window_.end);
             unpairedLineEnd_ = 0;
         } else if (InTable(kLineEndTable, c)) {
-            CountLineEnd(*next_++);
+            CountLineEnd(*window_.next++);
         } else if (c != '/' && c != '<') {
             return true;
-        } else if (end_ - next_ >= 2 && c == '/' && next_[1] == '*') {
-            next_ += 2;
+        } else if (window_.end - window_.next >= 2 && c == '/' && window_.next[1] == '*') {
+            window_.next += 2;
             if (!SkipBlockComment()) return false;
-        } else if (end_ - next_ >= 2 && ((c == '/' && next_[1] == '/') || (c == '<' && next_[1] == '-'))) {
-            next_ += 2;
+        } else if (window_.end - window_.next >= 2 && ((c == '/' && window_.next[1] == '/') || (c == '<' && window_.next[1] == '-'))) {
+            window_.next += 2;
             SkipLineComment();
         } else {
             return false;
@@ -108,16 +99,16 @@ bool QuickTreeReader::SkipSpace() {
 bool QuickTreeReader::SkipBlockComment() {
     unpairedLineEnd_ = 0;
     for (;;) {
-        Have(2);
-        if (end_ - next_ < 2) return false;
-        const void* star = std::memchr(next_, '*', static_cast<std::size_t>(end_ - next_ - 1));
-        const char* const stop = star != nullptr ? static_cast<const char*>(star) : end_ - 1;
-        CountLineEnds({next_, static_cast<std::size_t>(stop - next_)});
-        next_ = stop;
+        window_.Have(2);
+        if (window_.end - window_.next < 2) return false;
+        const void* star = std::memchr(window_.next, '*', static_cast<std::size_t>(window_.end - window_.next - 1));
+        const char* const stop = star != nullptr ? static_cast<const char*>(star) : window_.end - 1;
+        CountLineEnds({window_.next, static_cast<std::size_t>(stop - window_.next)});
+        window_.next = stop;
         if (star == nullptr) continue;
-        CountLineEnds({next_++, 1});
-        if (*next_ == '/') {
-            CountLineEnds({next_++, 1});
+        CountLineEnds({window_.next++, 1});
+        if (*window_.next == '/') {
+            CountLineEnds({window_.next++, 1});
             return true;
         }
     }
@@ -126,42 +117,42 @@ bool QuickTreeReader::SkipBlockComment() {
 void QuickTreeReader::SkipLineComment() {
     unpairedLineEnd_ = 0;
     for (;;) {
-        Have(1);
-        if (next_ == end_) return;
-        next_ = SkipTable(kLineCommentTable, next_, end_);
-        if (next_ != end_) {
-            CountLineEnd(*next_++);
+        window_.Have(1);
+        if (window_.next == window_.end) return;
+        window_.next = SkipTable(kLineCommentTable, window_.next, window_.end);
+        if (window_.next != window_.end) {
+            CountLineEnd(*window_.next++);
             return;
         }
     }
 }
 
 void QuickTreeReader::ReadIdentifier() {
-    const char* const start = next_;
-    next_ = SkipTable(kIdentTable, next_ + 1, end_);
-    const auto length = static_cast<std::size_t>(next_ - start);
+    const char* const start = window_.next;
+    window_.next = SkipTable(kIdentTable, window_.next + 1, window_.end);
+    const auto length = static_cast<std::size_t>(window_.next - start);
     // A longer name would be cut; the window may end inside it.
-    if (length > kMaxText || next_ == end_) return;
+    if (length > kMaxText || window_.next == window_.end) return;
     current_ = {Kind::Identifier, 0, {start, length}};
     unpairedLineEnd_ = 0;
 }
 
 void QuickTreeReader::ReadString() {
-    const char* const start = next_ + 1;
+    const char* const start = window_.next + 1;
     unpairedLineEnd_ = 0;  // the opening quote
-    const char* close = SkipTable(kPlainStringTable, start, end_);
-    while (close != end_ && InTable(kLineEndTable, *close)) {
+    const char* close = SkipTable(kPlainStringTable, start, window_.end);
+    while (close != window_.end && InTable(kLineEndTable, *close)) {
         CountLineEnd(*close);
-        close = SkipTable(kPlainStringTable, close + 1, end_);
+        close = SkipTable(kPlainStringTable, close + 1, window_.end);
         if (close != start && !InTable(kLineEndTable, close[-1])) unpairedLineEnd_ = 0;
     }
     // An escape, a doubled quote, a string that would be cut or that does
     // not end in view.
-    if (close == end_ || *close != '"' || close + 1 == end_ || close[1] == '"') return;
+    if (close == window_.end || *close != '"' || close + 1 == window_.end || close[1] == '"') return;
     const std::string_view text(start, static_cast<std::size_t>(close - start));
     if (text.size() > kMaxText) return;
     unpairedLineEnd_ = 0;  // the closing quote
-    next_ = close + 1;
+    window_.next = close + 1;
     current_ = {Kind::String, 0, text};
 }
 
@@ -189,32 +180,32 @@ bool QuickTreeReader::ReadBodyHead(TDataObject& object) {
 }
 
 bool QuickTreeReader::TakeValueInPlace(std::string_view& value) {
-    const char* next = SkipTable(kPlainBlankTable, next_, end_);
-    if (next == end_ || *next != '=') return false;
-    next = SkipTable(kPlainBlankTable, next + 1, end_);
-    if (next == end_ || *next != '"') return false;
+    const char* next = SkipTable(kPlainBlankTable, window_.next, window_.end);
+    if (next == window_.end || *next != '=') return false;
+    next = SkipTable(kPlainBlankTable, next + 1, window_.end);
+    if (next == window_.end || *next != '"') return false;
     const char* const start = next + 1;
-    const char* const close = SkipTable(kPlainStringTable, start, end_);
-    if (close == end_ || *close != '"' || close + 1 == end_ || close[1] == '"') return false;
+    const char* const close = SkipTable(kPlainStringTable, start, window_.end);
+    if (close == window_.end || *close != '"' || close + 1 == window_.end || close[1] == '"') return false;
     value = {start, static_cast<std::size_t>(close - start)};
     if (value.size() > kMaxText) return false;
-    next_ = close + 1;
+    window_.next = close + 1;
     unpairedLineEnd_ = 0;
     return true;
 }
 
 bool QuickTreeReader::TakeNameInPlace() {
-    if (static_cast<std::size_t>(end_ - next_) < kTokenRoom) return false;
+    if (static_cast<std::size_t>(window_.end - window_.next) < kTokenRoom) return false;
     // Blanks and line ends are taken as SkipSpace takes them.
-    while (next_ != end_ && InTable(kBlankTable, *next_)) {
-        if (InTable(kLineEndTable, *next_)) {
-            CountLineEnd(*next_++);
+    while (window_.next != window_.end && InTable(kBlankTable, *window_.next)) {
+        if (InTable(kLineEndTable, *window_.next)) {
+            CountLineEnd(*window_.next++);
         } else {
-            next_ = SkipTable(kPlainBlankTable, next_, end_);
+            window_.next = SkipTable(kPlainBlankTable, window_.next, window_.end);
             unpairedLineEnd_ = 0;
         }
     }
-    if (static_cast<std::size_t>(end_ - next_) < kTokenRoom || !InTable(kIdentStartTable, *next_)) return false;
+    if (static_cast<std::size_t>(window_.end - window_.next) < kTokenRoom || !InTable(kIdentStartTable, *window_.next)) return false;
     ReadIdentifier();
     return current_.kind == Kind::Identifier;
 }
@@ -249,17 +240,11 @@ bool QuickTreeReader::ReadObjects() {
         if (IsKeyword("object")) {
             Advance();
             if (!TakePunctuation('=') || !TakePunctuation('(')) return false;
-            open_.push_back(std::make_unique<TDataObject>());
-            if (!ReadBodyHead(*open_.back())) return false;
-        } else if (!open_.empty() && TakePunctuation(')')) {
-            std::unique_ptr<TDataObject> finished = std::move(open_.back());
-            open_.pop_back();
-            TDataObject& parent = open_.empty() ? root_ : *open_.back();
-            // A full list is left to the general reader, which reports it.
-            if (parent.ChildCount() >= kMaxCollectionSize) return false;
-            parent.AddChild(std::move(finished));
+            if (!ReadBodyHead(open_.Open())) return false;
+        } else if (open_.Depth() > 0 && TakePunctuation(')')) {
+            if (!open_.Close()) return false;
         } else {
-            return open_.empty();
+            return open_.Depth() == 0;
         }
     }
 }

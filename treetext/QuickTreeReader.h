@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/InputStream.h"
+#include "treetext/InputWindow.h"
+#include "treetext/OpenObjects.h"
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 
@@ -51,8 +53,6 @@ private:
     void SkipLineComment();
     void ReadIdentifier();
     void ReadString();
-    // The bytes at hand, Wanted of them unless the input ends sooner.
-    void Have(std::size_t wanted);
     // Counts the line ends among Bytes, which follow the bytes counted before.
     void CountLineEnds(std::string_view bytes);
     // The same for one CR or LF.
@@ -79,12 +79,10 @@ private:
     bool ReadAttributes(TDataObject& object);
     bool ReadObjects();
 
-    InputStream& input_;
+    InputWindow window_;
     TDataObject& root_;
-    const char* next_ = nullptr;
-    const char* end_ = nullptr;
     Token current_;
-    std::vector<std::unique_ptr<TDataObject>> open_;
+    OpenObjects open_;
     AttributeBatch attributes_;
     std::uint32_t lineEnds_ = 0;
     // The CR or LF just counted as the end of a line, which its partner
