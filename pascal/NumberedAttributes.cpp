@@ -57,17 +57,4 @@ int FindNumber(std::span<const NumberedAttribute> items, int number) {
     return found != nullptr ? found->index : -1;
 }
 
-NumberedAttributes::NumberedAttributes(const TDataObject& object, std::string_view base) : object_(&object) {
-    for (int i = 0; i < object.AttributeCount(); ++i) {
-        const int number = AttributeNumber(object.AttributeNameView(i), base);
-        if (number >= 0) firstIndex_.push_back({number, i});
-    }
-    KeepFirstOfEachNumber(firstIndex_, 0);
-}
-
-std::string NumberedAttributes::Value(int number) const {
-    const int index = FindNumber(firstIndex_, number);
-    return index >= 0 ? object_->AttributeValue(index) : std::string();
-}
-
 }  // namespace vormel

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,23 +31,5 @@ void KeepFirstOfEachNumber(std::vector<NumberedAttribute>& items, std::size_t fr
 const NumberedAttribute* FindNumbered(std::span<const NumberedAttribute> items, int number);
 // Its attribute index, or -1.
 int FindNumber(std::span<const NumberedAttribute> items, int number);
-
-// The numbered attributes Base0, Base1, ... of one data object (the lines of an
-// element, the tags of its outputs), found in one pass over its attributes, so
-// that reading N of them costs the number of attributes plus N rather than
-// their product. Lookups answer as GetAttribute("Base" + number) would: ASCII
-// letter case is ignored, the first attribute of a name wins, and a missing
-// one reads as the empty string.
-class NumberedAttributes {
-public:
-    NumberedAttributes(const TDataObject& object, std::string_view base);
-
-    std::string Value(int number) const;
-
-private:
-    const TDataObject* object_;
-    // The first attribute of each number, sorted by number.
-    std::vector<NumberedAttribute> firstIndex_;
-};
 
 }  // namespace vormel

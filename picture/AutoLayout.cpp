@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/TextUtils.h"
-#include "pascal/NumberedAttributes.h"
 #include "picture/ListLayout.h"
+#include "picture/NumberedValues.h"
 #include "picture/TagPositions.h"
 #include "tree/FlowchartVocabulary.h"
 
@@ -62,14 +62,15 @@ private:
         const int column = std::min(kColumns - 1, visit.column + (kind == ElementKind::Condition ? 1 : 0));
         // No element has more outputs than attributes.
         const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
-        const NumberedAttributes outputs(element, kOutputStem);
+        NumberedValues outputs{kOutputStem};
+        outputs.Read(element);
         for (int k = count - 1; k >= 0; --k) {
-            const int end = WayEnd(outputs.Value(k));
+            const int end = WayEnd(outputs.Value(0, k));
             if (end >= 0) pending.push_back({end, column});
         }
     }
 
-    int WayEnd(const std::string& connectorTag) const {
+    int WayEnd(std::string_view connectorTag) const {
         const int connector = tags_.Connector(connectorTag);
         return connector < 0 ? -1 : tags_.Element(list_.Child(connector)->AttributeView(kTagEndAttribute));
     }

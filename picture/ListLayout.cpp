@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "common/TextUtils.h"
-#include "pascal/NumberedAttributes.h"
 #include "picture/AutoLayout.h"
 #include "picture/TagPositions.h"
 #include "tree/FlowchartVocabulary.h"
@@ -22,13 +21,14 @@ constexpr int kNameHeight = 16;
 // none): a connector written by hand may lack its "TagStart".
 std::vector<int> ConnectorSources(const TDataObject& list, const TagPositions& tags) {
     std::vector<int> sources(static_cast<std::size_t>(list.ChildCount()), -1);
+    NumberedValues outputs{kOutputStem};
     for (int i = 0; i < list.ChildCount(); ++i) {
         const TDataObject& element = *list.Child(i);
         const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
         if (count == 0) continue;
-        const NumberedAttributes outputs(element, kOutputStem);
+        outputs.Read(element);
         for (int k = 0; k < count; ++k) {
-            const int connector = tags.Connector(outputs.Value(k));
+            const int connector = tags.Connector(outputs.Value(0, k));
             if (connector >= 0 && sources[connector] < 0) sources[connector] = i;
         }
     }
