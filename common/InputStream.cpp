@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -11,8 +12,8 @@
 namespace vormel {
 
 InputStream::InputStream(std::string_view bytes, int status)
-    : window_(bytes.data()), next_(window_), end_(window_ + bytes.size()), memorySize_(bytes.size()),
-      firstStatus_(status), status_(status) {
+    : window_(bytes.data()), next_(window_), end_(window_ + bytes.size()), size_(bytes.size()),
+      memorySize_(bytes.size()), firstStatus_(status), status_(status) {
     if (status_ != 0) next_ = end_;
 }
 
@@ -28,12 +29,36 @@ InputStream InputStream::OpenFile(const std::string& fileName, std::size_t windo
         ::close(descriptor);
         return input;
     }
+    return OverFile(descriptor, static_cast<std::uint64_t>(status.st_size), windowSize);
+}
+
+InputStream InputStream::OverFile(int descriptor, std::uint64_t size, std::size_t windowSize) {
+    InputStream input;
     input.fileDescriptor_ = descriptor;
+    input.size_ = size;
     input.bufferSize_ = windowSize;
     input.buffer_ = std::make_unique<char[]>(windowSize);
-    input.firstStatus_ = 0;
     input.Rewind();
     return input;
+}
+
+InputStream InputStream::Part(std::uint64_t from) const {
+    InputStream part;
+    if (fileDescriptor_ >= 0) {
+        const int descriptor = ::fcntl(fileDescriptor_, F_DUPFD_CLOEXEC, 0);
+        if (descriptor < 0) {
+            part.firstStatus_ = part.status_ = kOpenError;
+            part.readFailed_ = true;
+            return part;
+        }
+        part = OverFile(descriptor, size_, bufferSize_);
+    } else {
+        part = InputStream(std::string_view(window_, memorySize_), firstStatus_);
+        from = std::min<std::uint64_t>(from, memorySize_);
+    }
+    part.firstOffset_ = from;
+    part.Rewind();
+    return part;
 }
 
 InputStream::InputStream(InputStream&& other) noexcept { *this = std::move(other); }
@@ -45,6 +70,9 @@ InputStream& InputStream::operator=(InputStream&& other) noexcept {
     next_ = std::exchange(other.next_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     windowOffset_ = other.windowOffset_;
+    firstOffset_ = other.firstOffset_;
+    fileOffset_ = other.fileOffset_;
+    size_ = other.size_;
     memorySize_ = other.memorySize_;
     firstStatus_ = other.firstStatus_;
     status_ = other.status_;
@@ -85,9 +113,11 @@ bool InputStream::ReadMore() {
     window_ = next_ = buffer;
     end_ = buffer + unread;
     for (;;) {
-        const ssize_t got = ::read(fileDescriptor_, buffer + unread, bufferSize_ - unread);
+        const ssize_t got =
+            ::pread(fileDescriptor_, buffer + unread, bufferSize_ - unread, static_cast<off_t>(fileOffset_));
         if (got > 0) {
             end_ += got;
+            fileOffset_ += static_cast<std::uint64_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR) continue;
@@ -108,14 +138,15 @@ void InputStream::Rewind() {
     status_ = firstStatus_;
     readFailed_ = false;
     if (fileDescriptor_ < 0) {
-        next_ = window_;
+        windowOffset_ = 0;
+        next_ = window_ + firstOffset_;
+        end_ = window_ + memorySize_;
         if (status_ != 0) next_ = end_;
         return;
     }
     window_ = next_ = end_ = buffer_.get();
-    windowOffset_ = 0;
-    fileEnded_ = ::lseek(fileDescriptor_, 0, SEEK_SET) != 0;
-    readFailed_ = fileEnded_;
+    windowOffset_ = fileOffset_ = firstOffset_;
+    fileEnded_ = false;
 }
 
 }  // namespace vormel

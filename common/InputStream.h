@@ -54,6 +54,14 @@ public:
 
     // The offset in the input of the first byte of Unread.
     std::uint64_t Offset() const { return windowOffset_ + static_cast<std::uint64_t>(next_ - window_); }
+    // The size of the input: of the file when it was opened.
+    std::uint64_t Size() const { return size_; }
+
+    // A stream of its own over the same input from offset From on (its
+    // offsets are those of the whole input), for a reader that reads the
+    // rest of a text on another thread while this stream's reader reads up
+    // to From. Part of a file has a descriptor of its own.
+    InputStream Part(std::uint64_t from) const;
 
     // Sets the status unless it is set already; nothing more is read.
     void Fail(int status);
@@ -71,12 +79,18 @@ private:
     // Reads more of the file after the unread bytes, which move to the
     // front of the buffer.
     bool ReadMore();
+    // A file stream over Descriptor, which it owns, with a window of
+    // WindowSize bytes.
+    static InputStream OverFile(int descriptor, std::uint64_t size, std::size_t windowSize);
     void Release() noexcept;
 
     const char* window_ = nullptr;  // the bytes at hand; the buffer's for a file
     const char* next_ = nullptr;
     const char* end_ = nullptr;
     std::uint64_t windowOffset_ = 0;  // where window_ lies in the input
+    std::uint64_t firstOffset_ = 0;   // where the stream starts: Rewind goes back there
+    std::uint64_t fileOffset_ = 0;    // where the next read of the file starts
+    std::uint64_t size_ = 0;
     std::size_t memorySize_ = 0;      // all of the input, when it is held in memory
     int firstStatus_ = 0;
     int status_ = 0;

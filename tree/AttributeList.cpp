@@ -209,6 +209,13 @@ bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
     return true;
 }
 
+void TAttributeList::RenumberNames(std::span<const NameId> numbers) {
+    for (int i = 0; i < Count(); ++i) {
+        NameId& name = block_->Records()[i].name;
+        name = numbers[name];
+    }
+}
+
 std::string_view TAttributeList::FoldedValue(NameId folded) const {
     const int index = IndexOf(folded, true);
     return index < Count() ? ValueOf(block_->Records()[index]) : std::string_view();

@@ -70,6 +70,9 @@ public:
     // when there is none.
     bool Lookup(std::string_view name, std::string& value) const;
 
+    // Replaces the number N of every name by Numbers[N] (NameTable::NumbersIn).
+    void RenumberNames(std::span<const NameId> numbers);
+
     // The value of the first attribute whose name has the folded number
     // Folded (NameTable::FindFolded), or the empty string when there is none.
     std::string_view FoldedValue(NameId folded) const;

@@ -75,6 +75,18 @@ TDataObject::~TDataObject() {
     }
 }
 
+void TDataObject::RenumberNames(std::span<const NameId> numbers) {
+    // Without recursion, so that a subtree of any depth can be renumbered.
+    std::vector<TDataObject*> pending{this};
+    while (!pending.empty()) {
+        TDataObject& object = *pending.back();
+        pending.pop_back();
+        object.type_ = numbers[object.type_];
+        object.attributes_.RenumberNames(numbers);
+        for (int i = 0; i < object.ChildCount(); ++i) pending.push_back(object.Child(i));
+    }
+}
+
 std::string_view TDataObject::AttributeView(std::string_view name) const {
     return attributes_.FoldedValue(NameTable::Shared().FindFolded(name));
 }

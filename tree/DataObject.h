@@ -64,6 +64,12 @@ public:
     // empty; nullptr when none does.
     TDataObject* FindChild(std::string_view type, std::string_view name, std::string_view value) const;
 
+    // Replaces the number N of every type and attribute name in the
+    // subtree by Numbers[N]: the objects were built with a table of their
+    // thread's (NameTable::ThreadScope), and Numbers are its numbers in the
+    // table that reads them from now on (NameTable::NumbersIn).
+    void RenumberNames(std::span<const NameId> numbers);
+
 private:
     // The child list: only appended to and read by index, never searched,
     // with the limits of every keyed collection (run-time errors 213 and

@@ -124,6 +124,13 @@ NameId NameTable::InternAnew(std::string_view spelling) {
     return Add(Store(spelling), foldedId);
 }
 
+std::vector<NameId> NameTable::NumbersIn(NameTable& other) const {
+    std::vector<NameId> numbers;
+    numbers.reserve(spellings_.size());
+    for (const std::string_view spelling : spellings_) numbers.push_back(other.Intern(spelling));
+    return numbers;
+}
+
 NameId NameTable::Find(std::string_view spelling) const {
     if (spelling.size() > kMaxLength) return kUnknown;
     return slots_[SlotOf<false>(spelling)];

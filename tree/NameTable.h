@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vormel {
@@ -20,13 +21,17 @@ using NameId = std::uint32_t;
 // folded numbers are equal.
 //
 // There is one table for the whole process (Shared) and it only grows: the
-// programs are single-threaded and read one tree, which has a few hundred
-// distinct names however large it is (a spelling costs its bytes and some 30
-// more, never more than the input that brought it); so no spelling need ever
-// be counted or released, a name costs nothing to copy and its view stays
-// valid for the whole run. A process that reads many trees (the tests, the
-// fuzzers) keeps the names of all of them. The table is not safe to use from
-// several threads.
+// programs read one tree, which has a few hundred distinct names however
+// large it is (a spelling costs its bytes and some 30 more, never more than
+// the input that brought it); so no spelling need ever be counted or
+// released, a name costs nothing to copy and its view stays valid for the
+// whole run. A process that reads many trees (the tests, the fuzzers) keeps
+// the names of all of them.
+//
+// A table is not safe to use from several threads. A thread that builds
+// objects beside the main one (a reader of the second half of a text) puts
+// a table of its own in place with a ThreadScope; the numbers in its objects
+// are then those of that table until they are renumbered (NumbersIn).
 class NameTable {
 public:
     // Answer of Find for a spelling that is not in the table; no stored name
@@ -40,10 +45,28 @@ public:
     NameTable(const NameTable&) = delete;
     NameTable& operator=(const NameTable&) = delete;
 
+    // The table of the calling thread: the process's, unless a ThreadScope
+    // has put another in place.
     static NameTable& Shared() {
-        static NameTable table;
-        return table;
+        NameTable* const own = threadTable_;
+        return own != nullptr ? *own : ProcessTable();
     }
+
+    // While it lasts, Shared answers Table on the thread that made it.
+    class ThreadScope {
+    public:
+        explicit ThreadScope(NameTable& table) : previous_(std::exchange(threadTable_, &table)) {}
+        ThreadScope(const ThreadScope&) = delete;
+        ThreadScope& operator=(const ThreadScope&) = delete;
+        ~ThreadScope() { threadTable_ = previous_; }
+
+    private:
+        NameTable* previous_;
+    };
+
+    // For every number of this table, the number of the same spelling in
+    // Other, which gets the spellings it lacks.
+    std::vector<NameId> NumbersIn(NameTable& other) const;
 
     // The number of Spelling (cut to its first kMaxLength bytes), added to
     // the table when it is new; the same spelling always gets the same one.
@@ -60,6 +83,12 @@ public:
     std::size_t Count() const { return spellings_.size(); }
 
 private:
+    static NameTable& ProcessTable() {
+        static NameTable table;
+        return table;
+    }
+    static inline thread_local NameTable* threadTable_ = nullptr;
+
     // Intern without the recent numbers.
     NameId InternAnew(std::string_view spelling);
     // Copies Spelling where it stays until the process ends.

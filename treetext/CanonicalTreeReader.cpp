@@ -1,6 +1,7 @@
 #include "treetext/CanonicalTreeReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -28,19 +29,58 @@ constexpr CharTable kPlainValueTable =
 
 }  // namespace
 
-CanonicalTreeReader::CanonicalTreeReader(InputStream& input, TDataObject& root) : window_(input), root_(root), open_(root) {}
+CanonicalTreeReader::CanonicalTreeReader(InputStream& input, TDataObject& root)
+    : window_(input), root_(&root), open_(root) {}
 
-bool CanonicalTreeReader::Read() {
-    const TreeTextFrame& frame = TObjectTreeWriter::Frame();
+CanonicalTreeReader::CanonicalTreeReader(InputStream& input) : window_(input), open_(0) {}
+
+ReadStatus CanonicalTreeReader::Read(std::uint64_t stopAt) {
+    stopAt_ = stopAt;
     window_.Have(kLineRoom);
-    if (!ReadFrameText(frame.before)) return false;
+    if (!ReadFrameText(TObjectTreeWriter::Frame().before)) return ReadStatus::Failed;
     bodyBegin_ = window_.Offset();
-    if (!ReadObjects()) return false;
-    bodyEnd_ = window_.Offset();
+    if (!ReadBodyHead(*root_, 0)) return ReadStatus::Failed;
+    return ReadToEnd();
+}
+
+ReadStatus CanonicalTreeReader::ReadOn() {
+    stopAt_ = kNoStop;
+    return ReadToEnd();
+}
+
+ReadStatus CanonicalTreeReader::ReadRest(std::stop_token stop) {
+    stop_ = std::move(stop);
     window_.Have(kLineRoom);
-    if (!ReadFrameText(frame.after) || !window_.AtInputEnd()) return false;
+    stoppedAt_ = window_.Offset();
+    // The indentation of the object clause after the empty line tells the
+    // depth, unless it is the deepest one, which serves every depth beyond.
+    if (!TakeText("\r\n")) return ReadStatus::Failed;
+    const auto blanks = static_cast<std::size_t>(SkipSpaces(window_.next, window_.end) - window_.next);
+    window_.next -= 2;
+    if (blanks % 2 != 0 || blanks >= TCodeGenerator::Indentation(INT_MAX).size()) return ReadStatus::Failed;
+    open_ = OpenObjects(static_cast<int>(blanks / 2));
+    return ReadToEnd();
+}
+
+bool CanonicalTreeReader::Join(CanonicalTreeReader& rest, std::span<const NameId> numbers) {
+    if (rest.stoppedAt_ != stoppedAt_ || !open_.CanJoin(rest.open_)) return false;
+    open_.Join(rest.open_, numbers);
+    lineEnds_ += rest.lineEnds_;
     lineCount_ = lineEnds_ + 1;
+    bodyEnd_ = rest.bodyEnd_;
     return true;
+}
+
+std::size_t CanonicalTreeReader::FindRestStart(std::string_view bytes) {
+    // The empty line before an object clause that is not the deepest.
+    constexpr std::string_view kClauseStart = "object = (\r\n";
+    const std::size_t deepest = TCodeGenerator::Indentation(INT_MAX).size();
+    for (std::size_t at = bytes.find("\n\r\n"); at != std::string_view::npos; at = bytes.find("\n\r\n", at + 1)) {
+        const std::size_t clause = bytes.find_first_not_of(' ', at + 3);
+        if (clause == std::string_view::npos) break;
+        if ((clause - at - 3) < deepest && bytes.substr(clause, kClauseStart.size()) == kClauseStart) return at + 1;
+    }
+    return std::string_view::npos;
 }
 
 bool CanonicalTreeReader::TakeIndentedText(int depth, std::string_view text) {
@@ -56,17 +96,30 @@ bool CanonicalTreeReader::ReadFrameText(std::string_view text) {
     return true;
 }
 
-bool CanonicalTreeReader::ReadObjects() {
-    if (!ReadBodyHead(root_, 0)) return false;
+ReadStatus CanonicalTreeReader::ReadToEnd() {
+    if (const ReadStatus objects = ReadObjects(); objects != ReadStatus::Read) return objects;
+    bodyEnd_ = window_.Offset();
+    window_.Have(kLineRoom);
+    if (!ReadFrameText(TObjectTreeWriter::Frame().after) || !window_.AtInputEnd()) return ReadStatus::Failed;
+    lineCount_ = lineEnds_ + 1;
+    return ReadStatus::Read;
+}
+
+ReadStatus CanonicalTreeReader::ReadObjects() {
     for (;;) {
         window_.Have(kLineRoom);
+        if (window_.Offset() >= stopAt_) {
+            stoppedAt_ = window_.Offset();
+            return ReadStatus::Stopped;
+        }
+        if (stop_.stop_requested()) return ReadStatus::Failed;
         const int depth = open_.Depth();
         if (StartsChild(depth)) {
-            if (!ReadBodyHead(open_.Open(), depth + 1)) return false;
+            if (!ReadBodyHead(open_.Open(), depth + 1)) return ReadStatus::Failed;
         } else if (depth > 0 && TakeIndentedText(depth - 1, ")")) {
-            if (!TakeLineEnd() || !open_.Close()) return false;
+            if (!TakeLineEnd() || !open_.Close()) return ReadStatus::Failed;
         } else {
-            return depth == 0;
+            return depth == 0 ? ReadStatus::Read : ReadStatus::Failed;
         }
     }
 }

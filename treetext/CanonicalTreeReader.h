@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,14 +27,37 @@ namespace vormel {
 // comment, an error, a text the tree would cut, a list beyond its limit, an
 // escaped line end that counts as a line) gives False at once, and the
 // general reader must read the input from its start.
+//
+// A large text may be read in two at once (ReadInTwo): this reader up to a
+// point, a reader of the rest from there.
 class CanonicalTreeReader {
 public:
+    static constexpr std::uint64_t kNoStop = UINT64_MAX;
+
     // Builds the tree under Root, which must be empty.
     CanonicalTreeReader(InputStream& input, TDataObject& root);
+    // Reads the rest of a text from where Input stands (ReadRest).
+    explicit CanonicalTreeReader(InputStream& input);
 
-    bool Read();
+    // Reads the whole text, or up to the first point between two object
+    // clauses at or after StopAt, where it stops.
+    ReadStatus Read(std::uint64_t stopAt = kNoStop);
+    // After Stopped: reads the rest of the text itself.
+    ReadStatus ReadOn();
+    // The rest of a text: from the empty line before an object clause up
+    // to the end of the frame. It fails once Stop is requested.
+    ReadStatus ReadRest(std::stop_token stop);
+    // After Stopped, and Rest's ReadRest answered Read: takes over Rest's
+    // tree and counts where Rest started where this reader stopped, and its
+    // objects fit onto the ones open here; False, nothing changed,
+    // otherwise. Numbers renumber Rest's names (OpenObjects::Join).
+    bool Join(CanonicalTreeReader& rest, std::span<const NameId> numbers);
+    // Where in Bytes, the text from some point on, a reader of the rest
+    // of the text would best start; nowhere (npos) when it has no such
+    // point.
+    static std::size_t FindRestStart(std::string_view bytes);
 
-    // Once Read has answered True: 1 plus the number of line ends, and where
+    // Once Read has answered Read: 1 plus the number of line ends, and where
     // the root's body lies in the input.
     std::uint32_t LineCount() const { return lineCount_; }
     std::uint64_t BodyBegin() const { return bodyBegin_; }
@@ -65,15 +90,18 @@ private:
     bool ReadQuoted(std::string_view& value);
     bool ReadFrameText(std::string_view text);
 
-    // The body of the root and of all objects below it, with the objects
-    // being read on a stack.
-    bool ReadObjects();
+    // The object clauses of the root's body and all below them, with the
+    // objects being read on a stack, then the end of the frame.
+    ReadStatus ReadToEnd();
+    ReadStatus ReadObjects();
     bool StartsChild(int depth);
-    bool EndsObject(int depth);
 
     InputWindow window_;
-    TDataObject& root_;
+    TDataObject* root_ = nullptr;  // none for the rest of a text
     OpenObjects open_;
+    std::uint64_t stopAt_ = kNoStop;
+    std::uint64_t stoppedAt_ = 0;  // where Read stopped; where ReadRest started
+    std::stop_token stop_;
     AttributeBatch attributes_;
     std::string decoded_;
     std::uint32_t lineEnds_ = 0;

@@ -12,8 +12,8 @@ void InputWindow::Refill(std::size_t wanted) {
     end = next + unread.size();
 }
 
-std::uint64_t InputWindow::Offset() const {
-    return input.Offset() + static_cast<std::uint64_t>(next - input.Unread().data());
+std::uint64_t InputWindow::OffsetOf(const char* at) const {
+    return input.Offset() + static_cast<std::uint64_t>(at - input.Unread().data());
 }
 
 bool InputWindow::AtInputEnd() {

@@ -18,8 +18,9 @@ struct InputWindow {
     void Have(std::size_t wanted) {
         if (static_cast<std::size_t>(end - next) < wanted) Refill(wanted);
     }
-    // The offset in the input of Next.
-    std::uint64_t Offset() const;
+    // The offset in the input of Next, and of At, a byte in the window.
+    std::uint64_t Offset() const { return OffsetOf(next); }
+    std::uint64_t OffsetOf(const char* at) const;
     // True when no byte follows Next.
     bool AtInputEnd();
 

@@ -36,12 +36,72 @@ const char* SkipTable(const CharTable& table, const char* next, const char* end)
 
 }  // namespace
 
-QuickTreeReader::QuickTreeReader(InputStream& input, TDataObject& root) : window_(input), root_(root), open_(root) {}
+QuickTreeReader::QuickTreeReader(InputStream& input, TDataObject& root)
+    : window_(input), root_(&root), open_(root) {}
 
-bool QuickTreeReader::Read() {
+QuickTreeReader::QuickTreeReader(InputStream& input) : window_(input), open_(OpenObjects::kAnyDepth) {}
+
+ReadStatus QuickTreeReader::Read(std::uint64_t stopAt) {
+    stopAt_ = stopAt;
     Advance();
-    if (!ReadObjects()) return false;
-    return current_.kind == Kind::End;
+    if (!ReadBodyHead(*root_)) return ReadStatus::Failed;
+    return ReadToEnd();
+}
+
+ReadStatus QuickTreeReader::ReadOn() {
+    stopAt_ = kNoStop;
+    return ReadToEnd();
+}
+
+ReadStatus QuickTreeReader::ReadRest(std::stop_token stop) {
+    stop_ = std::move(stop);
+    Advance();
+    stoppedAt_ = CurrentOffset();
+    if (stoppedAt_ == kNoStop) return ReadStatus::Failed;
+    lineEndsBeforeStart_ = lineEnds_;
+    return ReadToEnd();
+}
+
+bool QuickTreeReader::Join(QuickTreeReader& rest, std::span<const NameId> numbers) {
+    if (rest.stoppedAt_ != stoppedAt_ || !open_.CanJoin(rest.open_)) return false;
+    open_.Join(rest.open_, numbers);
+    // From its first token on Rest counted what this reader would have.
+    lineEnds_ += rest.lineEnds_ - rest.lineEndsBeforeStart_;
+    return true;
+}
+
+std::size_t QuickTreeReader::FindRestStart(std::string_view bytes) {
+    constexpr std::string_view kObject = "object";
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+        // Blanks and comments that close on the line may stand before it.
+        std::size_t clause = at + 1;
+        for (;;) {
+            clause = bytes.find_first_not_of(" \t", clause);
+            if (clause == std::string_view::npos || bytes.substr(clause, 2) != "/*") break;
+            const std::size_t close = bytes.find("*/", clause + 2);
+            if (close == std::string_view::npos || bytes.substr(clause, close - clause).find('\n') != std::string_view::npos) break;
+            clause = close + 2;
+        }
+        if (clause == std::string_view::npos || clause + kObject.size() >= bytes.size()) break;
+        if (EqualFolded(bytes.substr(clause, kObject.size()), kObject) &&
+            !InTable(kIdentTable, bytes[clause + kObject.size()])) {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool QuickTreeReader::StopsHere() {
+    if (stopAt_ == kNoStop) return false;
+    const std::uint64_t at = CurrentOffset();
+    if (at == kNoStop || at < stopAt_) return false;
+    stoppedAt_ = at;
+    return true;
+}
+
+std::uint64_t QuickTreeReader::CurrentOffset() const {
+    if (current_.kind != Kind::Identifier && current_.kind != Kind::Punctuation) return kNoStop;
+    return window_.OffsetOf(current_.text.data());
 }
 
 void QuickTreeReader::CountLineEnds(std::string_view bytes) {
@@ -65,7 +125,8 @@ void QuickTreeReader::Advance() {
     } else if (*window_.next == '"') {
         ReadString();
     } else if (*window_.next == '=' || *window_.next == '(' || *window_.next == ')') {
-        current_ = {Kind::Punctuation, *window_.next++, {}};
+        current_ = {Kind::Punctuation, *window_.next, {window_.next, 1}};
+        ++window_.next;
         unpairedLineEnd_ = 0;
     }
 }
@@ -234,17 +295,25 @@ bool QuickTreeReader::ReadAttributes(TDataObject& object) {
     return true;
 }
 
-bool QuickTreeReader::ReadObjects() {
-    if (!ReadBodyHead(root_)) return false;
+ReadStatus QuickTreeReader::ReadToEnd() {
+    if (const ReadStatus objects = ReadObjects(); objects != ReadStatus::Read) return objects;
+    return current_.kind == Kind::End ? ReadStatus::Read : ReadStatus::Failed;
+}
+
+ReadStatus QuickTreeReader::ReadObjects() {
     for (;;) {
+        if (StopsHere()) return ReadStatus::Stopped;
+        if (stop_.stop_requested()) return ReadStatus::Failed;
         if (IsKeyword("object")) {
             Advance();
-            if (!TakePunctuation('=') || !TakePunctuation('(')) return false;
-            if (!ReadBodyHead(open_.Open())) return false;
+            if (!TakePunctuation('=') || !TakePunctuation('(')) return ReadStatus::Failed;
+            if (!ReadBodyHead(open_.Open())) return ReadStatus::Failed;
         } else if (open_.Depth() > 0 && TakePunctuation(')')) {
-            if (!open_.Close()) return false;
+            if (!open_.Close()) return ReadStatus::Failed;
         } else {
-            return open_.Depth() == 0;
+            // The root's body has ended, or, in the rest of a text, the body
+            // of one of the objects open at its start.
+            return open_.OpenHere() == 0 ? ReadStatus::Read : ReadStatus::Failed;
         }
     }
 }

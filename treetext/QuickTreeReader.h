@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +28,39 @@ namespace vormel {
 // cut, a list beyond its limit, a comment left open) gives False at once,
 // and the general reader must read the input from its start: it alone tells
 // where and why a text is wrong.
+//
+// A large text may be read in two at once (ReadInTwo): this reader up to a
+// point, a reader of the rest from there.
 class QuickTreeReader {
 public:
+    static constexpr std::uint64_t kNoStop = UINT64_MAX;
+
     // Builds the tree under Root, which must be empty.
     QuickTreeReader(InputStream& input, TDataObject& root);
+    // Reads the rest of a text from where Input stands (ReadRest).
+    explicit QuickTreeReader(InputStream& input);
 
-    bool Read();
+    // Reads the whole text, or up to the first token at or after StopAt
+    // that may start or end an object clause, where it stops.
+    ReadStatus Read(std::uint64_t stopAt = kNoStop);
+    // After Stopped: reads the rest of the text itself.
+    ReadStatus ReadOn();
+    // The rest of a text: from a point between two tokens, where an object
+    // clause starts or ends next, to the end of the input. It fails once
+    // Stop is requested.
+    ReadStatus ReadRest(std::stop_token stop);
+    // After Stopped, and Rest's ReadRest answered Read: takes over Rest's
+    // tree and line ends when the first token Rest read is the one this
+    // reader stopped at, and its objects fit onto the ones open here;
+    // False, nothing changed, otherwise. Numbers renumber Rest's names
+    // (OpenObjects::Join).
+    bool Join(QuickTreeReader& rest, std::span<const NameId> numbers);
+    // Where in Bytes, the text from some point on, a reader of the rest
+    // of the text would best start: a line that begins with an object
+    // clause. Nowhere (npos) when there is none.
+    static std::size_t FindRestStart(std::string_view bytes);
 
-    // Once Read has answered True: 1 plus the number of line ends.
+    // Once Read has answered Read: 1 plus the number of line ends.
     std::uint32_t LineCount() const { return lineEnds_ + 1; }
 
 private:
@@ -41,7 +68,9 @@ private:
     struct Token {
         Kind kind = Kind::Unknown;
         char punctuation = 0;
-        std::string_view text;  // an identifier, or a string's content; good until the next Advance
+        // An identifier, a string's content or the punctuation character;
+        // good until the next Advance.
+        std::string_view text;
     };
 
     // Reads the token after the current one into current_.
@@ -77,12 +106,26 @@ private:
     bool TakePunctuation(char expected);
     bool ReadBodyHead(TDataObject& object);
     bool ReadAttributes(TDataObject& object);
-    bool ReadObjects();
+    // The object clauses of the root's body and all below them, with the
+    // objects being read on a stack, then the end of the input.
+    ReadStatus ReadToEnd();
+    ReadStatus ReadObjects();
+    // True at the first token Read was asked to stop at.
+    bool StopsHere();
+    // The offset of the current token when it is an identifier or
+    // punctuation; kNoStop otherwise.
+    std::uint64_t CurrentOffset() const;
 
     InputWindow window_;
-    TDataObject& root_;
+    TDataObject* root_ = nullptr;  // none for the rest of a text
     Token current_;
     OpenObjects open_;
+    std::uint64_t stopAt_ = kNoStop;
+    // Where Read stopped; where ReadRest's first token is.
+    std::uint64_t stoppedAt_ = 0;
+    // ReadRest's line ends before its first token.
+    std::uint32_t lineEndsBeforeStart_ = 0;
+    std::stop_token stop_;
     AttributeBatch attributes_;
     std::uint32_t lineEnds_ = 0;
     // The CR or LF just counted as the end of a line, which its partner

@@ -6,6 +6,7 @@
 #include "common/RunTimeError.h"
 #include "treetext/CanonicalTreeReader.h"
 #include "treetext/QuickTreeReader.h"
+#include "treetext/ReadInTwo.h"
 
 // The grammar of object tree text. Names in capitals are keywords (ASCII
 // letter case ignored), quoted items punctuation, STRING a double-quoted
@@ -36,6 +37,9 @@ namespace vormel {
 namespace {
 
 constexpr std::string_view kDoubleQuotes = "\"\"";
+// How far after the middle of a large text a second reader's start is
+// looked for.
+constexpr std::size_t kRestSearchSize = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -69,7 +73,7 @@ void TTreeParser::Parse() {
 bool TTreeParser::ReadCanonicalText() {
     CanonicalTreeReader canonical(scanner_.Input(), *root_);
     // A read that failed on the way is left to the scanner to report.
-    if (canonical.Read() && !scanner_.Input().ReadFailed()) {
+    if (ReadFast(canonical) == ReadStatus::Read && !scanner_.Input().ReadFailed()) {
         way_ = ReadWay::WriterForm;
         bodyBegin_ = canonical.BodyBegin();
         bodyEnd_ = canonical.BodyEnd();
@@ -77,6 +81,7 @@ bool TTreeParser::ReadCanonicalText() {
         return true;
     }
     root_ = std::make_unique<TDataObject>();
+    readInTwo_ = false;
     scanner_.Input().Rewind();
     return false;
 }
@@ -84,14 +89,33 @@ bool TTreeParser::ReadCanonicalText() {
 bool TTreeParser::ReadQuickly() {
     QuickTreeReader quick(scanner_.Input(), *root_);
     // A read that failed on the way is left to the scanner to report.
-    if (quick.Read() && !scanner_.Input().ReadFailed()) {
+    if (ReadFast(quick) == ReadStatus::Read && !scanner_.Input().ReadFailed()) {
         way_ = ReadWay::Quick;
         lineCount_ = quick.LineCount();
         return true;
     }
     root_ = std::make_unique<TDataObject>();
+    readInTwo_ = false;
     scanner_.Input().Rewind();
     return false;
+}
+
+template <class Reader>
+ReadStatus TTreeParser::ReadFast(Reader& reader) {
+    const std::uint64_t restStart = RestStart<Reader>();
+    if (restStart == kNoRestStart) return reader.Read();
+    return ReadInTwo(scanner_.Input(), reader, restStart, readInTwo_);
+}
+
+template <class Reader>
+std::uint64_t TTreeParser::RestStart() {
+    if (forcedRestStart_) return *forcedRestStart_;
+    const InputStream& input = scanner_.Input();
+    if (input.Size() < kReadInTwoSize) return kNoRestStart;
+    InputStream middle = input.Part(input.Size() / 2);
+    middle.Fill(kRestSearchSize);
+    const std::size_t found = Reader::FindRestStart(middle.Unread());
+    return found == std::string_view::npos ? kNoRestStart : middle.Offset() + found;
 }
 
 void TTreeParser::WriteTreeTo(TObjectTreeWriter& writer) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 #include "treetext/ObjectTreeWriter.h"
+#include "treetext/OpenObjects.h"
 #include "treetext/ParseMessages.h"
 #include "treetext/Scanner.h"
 #include "treetext/Token.h"
@@ -28,10 +30,14 @@ namespace vormel {
 // exactly as TObjectTreeWriter writes it is read by CanonicalTreeReader in
 // one quick pass, and written again as a copy; any other sound text by
 // QuickTreeReader, and only text that neither reads is read by the scanner
-// from the start: it alone tells where and why a text is wrong.
+// from the start: it alone tells where and why a text is wrong. A fast
+// reader reads a large text with a second one at once, from the middle on
+// (ReadInTwo).
 class TTreeParser {
 public:
     static constexpr int kFatalExitCode = 254;
+    // Texts of at least this many bytes are read in two at once.
+    static constexpr std::uint64_t kReadInTwoSize = std::uint64_t{4} << 20;
 
     // Reads the file a window of WindowSize bytes at a time; one that
     // cannot be read is reported by Parse.
@@ -43,9 +49,15 @@ public:
 
     // Reads the whole source into the tree under Root, or throws FatalError.
     void Parse();
+    // Makes Parse read the source in two at once whatever its size, the
+    // rest from RestStart on: a test of reading in two at every offset.
+    void ReadInTwoFrom(std::uint64_t restStart) { forcedRestStart_ = restStart; }
 
     // The root data object: empty before Parse, the whole tree after it.
     TDataObject* Root() const { return root_.get(); }
+    // Releases the tree once nothing reads it any more; Root is null from
+    // then on.
+    void ReleaseTree() { root_.reset(); }
     // 1 plus the number of line ends in the source, once Parse has returned;
     // 0 before.
     std::uint32_t LineCount() const { return lineCount_; }
@@ -56,6 +68,8 @@ public:
     // Which reader read the tree: Parse tries them in this order.
     enum class ReadWay : std::uint8_t { WriterForm, Quick, General };
     ReadWay Way() const { return way_; }
+    // True when the tree is that of two readers at once, joined.
+    bool ReadByTwoReaders() const { return readInTwo_; }
 
 private:
     // The quick pass over text in the writer's form; False (with the
@@ -64,6 +78,13 @@ private:
     // The quick pass over sound text in any common spelling; False (with
     // the source back at its start and an empty root) for any other text.
     bool ReadQuickly();
+    // Reads the source with Reader, in two at once where it is large.
+    template <class Reader>
+    ReadStatus ReadFast(Reader& reader);
+    // Where a second reader of kind Reader would start, or kNoRestStart.
+    template <class Reader>
+    std::uint64_t RestStart();
+    static constexpr std::uint64_t kNoRestStart = UINT64_MAX;
     // The object whose body is being read.
     TDataObject& Current() const { return open_.empty() ? *root_ : *open_.back(); }
 
@@ -106,6 +127,8 @@ private:
     // Where the root's body lies in a source in the writer's form.
     std::uint64_t bodyBegin_ = 0;
     std::uint64_t bodyEnd_ = 0;
+    std::optional<std::uint64_t> forcedRestStart_;
+    bool readInTwo_ = false;
 };
 
 }  // namespace vormel

@@ -110,6 +110,9 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     } else {
         GenerateAndDraw(parser.Root(), sourceName, options, generator, out);
     }
+    // A large tree takes a while to release: meanwhile the system may still
+    // be copying the source into the .VRC.
+    parser.ReleaseTree();
     generator.Complete();
     if (copy.joinable()) copy.join();
     treeWriter.Complete();

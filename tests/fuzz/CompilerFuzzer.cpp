@@ -35,6 +35,17 @@ void CheckReader(std::string_view bytes, const ReadOutcome& read) {
     if (!read.fatalLine.empty()) Require(read.fatalLine.starts_with("FUZZ.VRL("), "a fatal line of another form");
 }
 
+// Two readers at once, the rest from the first line after the middle on,
+// give the outcome of one.
+void CheckReadingInTwo(std::string_view bytes, const ReadOutcome& read) {
+    const std::size_t lineEnd = bytes.find('\n', bytes.size() / 2);
+    const std::uint64_t restStart = lineEnd == std::string_view::npos ? bytes.size() / 2 : lineEnd + 1;
+    std::ostringstream both;
+    const ReadOutcome inTwo = ReadWithParser("FUZZ.VRL", bytes, restStart);
+    both << "in two from " << restStart << ": " << inTwo << "\none reader: " << read;
+    Require(inTwo == read, "two readers at once and one differ", both.str());
+}
+
 // What the writer made of the tree reads back as the same tree, and is
 // written again as the same bytes.
 void CheckRoundTrip(const ReadOutcome& read) {
@@ -89,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const ReadOutcome read = ReadWithParser("FUZZ.VRL", bytes);
     CheckReader(bytes, read);
+    CheckReadingInTwo(bytes, read);
     if (!read.fatalLine.empty() || read.runTimeError != 0) return 0;
     CheckRoundTrip(read);
     GeneratePascal(bytes);

@@ -25,7 +25,8 @@ std::ostream& operator<<(std::ostream& out, const ReadOutcome& outcome) {
 
 namespace {
 
-ReadOutcome OutcomeOf(TTreeParser& parser) {
+ReadOutcome OutcomeOf(TTreeParser& parser, std::optional<std::uint64_t> restStart) {
+    if (restStart) parser.ReadInTwoFrom(*restStart);
     ReadOutcome outcome;
     try {
         parser.Parse();
@@ -49,14 +50,16 @@ ReadOutcome OutcomeOf(TTreeParser& parser) {
 
 }  // namespace
 
-ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes) {
+ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes,
+                           std::optional<std::uint64_t> restStart) {
     TTreeParser parser(fileName, InputBytes{std::string(bytes)});
-    return OutcomeOf(parser);
+    return OutcomeOf(parser, restStart);
 }
 
-ReadOutcome ReadFileWithParser(const std::string& fileName, std::size_t windowSize) {
+ReadOutcome ReadFileWithParser(const std::string& fileName, std::size_t windowSize,
+                               std::optional<std::uint64_t> restStart) {
     TTreeParser parser(fileName, windowSize);
-    return OutcomeOf(parser);
+    return OutcomeOf(parser, restStart);
 }
 
 std::string TreeFingerprint(const TDataObject& root) {

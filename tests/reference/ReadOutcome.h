@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,11 +28,15 @@ struct ReadOutcome {
 
 std::ostream& operator<<(std::ostream& out, const ReadOutcome& outcome);
 
-// The program's own reader on Bytes, named FileName in fatal lines.
-ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes);
+// The program's own reader on Bytes, named FileName in fatal lines; in two
+// at once, the rest from RestStart on, when there is one
+// (TTreeParser::ReadInTwoFrom).
+ReadOutcome ReadWithParser(const std::string& fileName, std::string_view bytes,
+                           std::optional<std::uint64_t> restStart = std::nullopt);
 // The same for the file FileName, read a window of WindowSize bytes at a
 // time.
-ReadOutcome ReadFileWithParser(const std::string& fileName, std::size_t windowSize);
+ReadOutcome ReadFileWithParser(const std::string& fileName, std::size_t windowSize,
+                               std::optional<std::uint64_t> restStart = std::nullopt);
 
 // The tree in a form that tells every difference: lengths before texts.
 std::string TreeFingerprint(const TDataObject& root);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tree/NameTable.h"
@@ -122,4 +123,22 @@ TEST(NameTable, FindsFoldedNumbersTheSameEveryTime) {
     const NameId right = table.Folded(table.Intern("RIGHT"));
     EXPECT_EQ(table.FindFolded("Right"), right);
     EXPECT_EQ(table.FindFolded("left"), left);
+}
+
+// A thread's own table answers Shared on that thread alone, and its numbers
+// carry over to another table by spelling.
+TEST(NameTable, ThreadsMayNameWithATableOfTheirOwn) {
+    NameTable own;
+    NameId ownNumber = NameTable::kUnknown;
+    std::thread([&] {
+        const NameTable::ThreadScope scope(own);
+        ownNumber = NameTable::Shared().Intern("OnlyInTheThreadsTable");
+    }).join();
+    EXPECT_EQ(own.Spelling(ownNumber), "OnlyInTheThreadsTable");
+    EXPECT_EQ(NameTable::Shared().Find("OnlyInTheThreadsTable"), NameTable::kUnknown);
+
+    const std::vector<NameId> numbers = own.NumbersIn(NameTable::Shared());
+    ASSERT_EQ(numbers.size(), own.Count());
+    for (NameId id = 0; id < own.Count(); ++id) EXPECT_EQ(NameTable::Shared().Spelling(numbers[id]), own.Spelling(id));
+    EXPECT_EQ(numbers[NameTable::kEmpty], NameTable::kEmpty);
 }

@@ -10,6 +10,8 @@
 #include "tests/reference/ReadOutcome.h"
 #include "tests/support/ObjectTreeTextExample.h"
 #include "tests/support/TempDir.h"
+#include "treetext/CanonicalTreeReader.h"
+#include "treetext/QuickTreeReader.h"
 #include "treetext/TreeParser.h"
 
 using namespace vormel;
@@ -195,6 +197,139 @@ TEST(WriterFormReader, WindowsOfAnySizeReadAsTheWholeText) {
         for (const std::size_t window : {1, 2, 3, 7, 64, 4095, 4096, 5000, 1 << 20}) {
             ASSERT_EQ(ReadFileWithParser(file, window), expected) << "window " << window << ":\n" << text;
         }
+    }
+}
+
+// Lists of elements with plain values, which either fast reader takes,
+// some with an object inside.
+std::unique_ptr<TDataObject> PlainProject(int lists, int elements) {
+    auto project = std::make_unique<TDataObject>();
+    project->SetType("Project");
+    for (int list = 0; list < lists; ++list) {
+        auto page = std::make_unique<TDataObject>();
+        page->SetType("Page" + std::to_string(list % 7));
+        for (int i = 0; i < elements; ++i) {
+            auto element = std::make_unique<TDataObject>();
+            element->SetType("Element");
+            element->AddAttribute("Tag", std::to_string(i));
+            element->AddAttribute("Text" + std::to_string(i % 5), "step " + std::to_string(i));
+            if (i % 3 == 0) element->AddChild(std::make_unique<TDataObject>());
+            page->AddChild(std::move(element));
+        }
+        project->AddChild(std::move(page));
+    }
+    return project;
+}
+
+// Written, a text of plain values, as the quick reader takes it: LF line
+// ends, no indentation, no blanks around "=", keywords in capitals, a
+// comment before each object clause.
+std::string QuickSpelling(const std::string& written) {
+    std::string text;
+    std::size_t begin = 0;
+    for (std::size_t end = written.find("\r\n"); end != std::string::npos; end = written.find("\r\n", begin)) {
+        std::string line = written.substr(begin, end - begin);
+        begin = end + 2;
+        line.erase(0, line.find_first_not_of(' '));
+        if (const std::size_t equals = line.find(" = "); equals != std::string::npos) line.replace(equals, 3, "=");
+        if (line.starts_with("object")) line = "/* clause */ OBJECT" + line.substr(6);
+        if (line.starts_with("type")) line = "TYPE" + line.substr(4);
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The offsets to start the rest of Text at: every one in a short text,
+// else those after a line end and some between.
+std::vector<std::uint64_t> RestStarts(const std::string& text) {
+    std::vector<std::uint64_t> starts;
+    for (std::uint64_t at = 0; at <= text.size() + 1; ++at) {
+        if (text.size() <= 400 || at % 23 == 0 || (at > 0 && text[at - 1] == '\n')) starts.push_back(at);
+    }
+    return starts;
+}
+
+// A text read by two readers at once, the rest from some offset on, gives
+// the outcome of one reader, from whatever offset the rest starts: a clause,
+// a token, a comment, a string, a line end pair, past the end. Names that
+// only the rest holds come from a table of its own.
+TEST(ReadingInTwo, GivesTheOutcomeOfOneReaderFromAnyOffset) {
+    std::mt19937 random(1214);
+    std::vector<std::string> texts = {
+        kObjectTreeTextExample,
+        NestedText(130),
+        "object=(type=\"A\")\n/* a\nobject=( */ object=()\n// b\nobject=(type=\"OnlyInTheRest\")\n",
+        "object=(object=(\n)\n)\nobject=(\n  object=(attributes=(Zed=\"1\"))\n)\n",
+        "object=()\n)\nobject=()\n",
+        "object=(\nobject=()\n",
+        "type=\"a\"\n\robject=()\n\r\nobject=()\r\n\r",
+        "object=(type=\"a\nobject=(\")\nobject=()\nattributes=()\n",
+    };
+    for (int i = 0; i < 6; ++i) {
+        const auto tree = RandomTree(random, 1 + static_cast<int>(random() % 30));
+        const std::string written = WrittenText(tree.get());
+        texts.push_back(written);
+        texts.push_back(RandomSpelling(*tree, random));
+        texts.push_back(RandomlyEdited(written, random));
+    }
+    for (const std::string& text : texts) {
+        const ReadOutcome expected = ReadWithParser("TWO.VRL", text);
+        for (const std::uint64_t restStart : RestStarts(text)) {
+            ASSERT_EQ(ReadWithParser("TWO.VRL", text, restStart), expected) << "rest from " << restStart << ":\n" << text;
+        }
+    }
+}
+
+// At the start of an object clause the rest is joined, by either fast
+// reader, from memory or from a file read a window at a time, whether it
+// starts inside objects or at the root.
+TEST(ReadingInTwo, JoinsTheRestAtAClauseStart) {
+    const auto tree = PlainProject(3, 8);
+    const std::string written = WrittenText(tree.get());
+    const std::string spelled = QuickSpelling(written);
+    const TempDir dir;
+    const std::string file = dir.File("TWO.VRL");
+    for (const auto& [text, way] : {std::pair{written, ReadWay::WriterForm}, std::pair{spelled, ReadWay::Quick}}) {
+        const ReadOutcome expected = ReadWithParser("TWO.VRL", text);
+        WriteFileBytes(file, text);
+        int joined = 0;
+        for (std::size_t at = text.find('\n', 2); at != std::string::npos; at = text.find('\n', at + 1)) {
+            const std::size_t restStart = way == ReadWay::WriterForm ? at - 1 : at + 1;
+            const bool clauseStart = way == ReadWay::WriterForm
+                                         ? CanonicalTreeReader::FindRestStart(text.substr(at - 2)) == 1
+                                         : QuickTreeReader::FindRestStart(text.substr(at)) == 1;
+            if (!clauseStart) continue;
+            TTreeParser parser("TWO.VRL", InputBytes{text});
+            parser.ReadInTwoFrom(restStart);
+            parser.Parse();
+            EXPECT_EQ(parser.Way(), way);
+            EXPECT_TRUE(parser.ReadByTwoReaders()) << "rest from " << restStart;
+            ASSERT_EQ(ReadFileWithParser(file, 64, restStart), expected) << "rest from " << restStart;
+            ++joined;
+        }
+        EXPECT_GT(joined, 10);
+    }
+}
+
+// The limit of a list holds where the rest adds to a list begun before its
+// start, and a large text is read in two by itself.
+TEST(ReadingInTwo, KeepsTheLimitsAndStartsByItselfInLargeTexts) {
+    const std::string full = ListText(0, 16380);
+    const std::string beyond =
+        Replaced(full, "\r\nobject = (\r\n)\r\n", "\r\nobject = (\r\n)\r\n\r\nobject = (\r\n)\r\n");
+    for (const std::string& text : {full, beyond}) {
+        const std::uint64_t middle = text.find("\r\n\r\nobject", text.size() / 2) + 2;
+        EXPECT_EQ(ReadWithParser("TWO.VRL", text, middle), ReadPlainly("TWO.VRL", text));
+    }
+
+    const auto project = PlainProject(40, 2000);
+    const std::string written = WrittenText(project.get());
+    for (const std::string& text : {written, QuickSpelling(written)}) {
+        ASSERT_GE(text.size(), TTreeParser::kReadInTwoSize);
+        TTreeParser parser("LARGE.VRL", InputBytes{text});
+        parser.Parse();
+        EXPECT_TRUE(parser.ReadByTwoReaders());
+        EXPECT_EQ(ReadOutcome::OfTree(*parser.Root(), parser.LineCount()), ReadPlainly("LARGE.VRL", text));
     }
 }
 
