@@ -37,46 +37,53 @@ void ListRows::Read(const TDataObject& list) {
     for (int i = 0; i < list.ChildCount(); ++i) ReadRow(*list.Child(i), list.caseSensitive);
 }
 
-// One pass over the attributes; a name is told by its first letter before
-// it is compared whole. A connector's pass ends with its tag and TagEnd.
+ListRows::AttributeRole ListRows::AttributeRole::Of(std::string_view name) {
+    using enum Kind;
+    for (const auto& [spelling, kind] : {std::pair{kTagAttribute, Tag}, std::pair{kTagEndAttribute, TagEnd},
+                                         std::pair{kNameAttribute, Name}, std::pair{kInputsCount, Inputs},
+                                         std::pair{kStringsCount, Strings}, std::pair{kOutputsCount, Outputs},
+                                         std::pair{kLabelMark, Label}, std::pair{kProcessedMark, Processed}}) {
+        if (EqualFolded(name, spelling)) return {kind};
+    }
+    if (const int number = AttributeNumber(name, kStringStem); number >= 0) return {Line, number};
+    if (const int number = AttributeNumber(name, kOutputStem); number >= 0) return {Output, number};
+    return {};
+}
+
+ListRows::TypeRole ListRows::TypeRole::Of(std::string_view type) {
+    const ElementKind kind = KindOfType(type);
+    return {kind, kind != ElementKind::Other && type == TypeNameOf(kind)};
+}
+
+// One pass over the attributes, each told by the number of its name. A
+// connector's pass ends with its tag and TagEnd.
 void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
-    const ElementKind kind = KindOfType(child.TypeView());
+    const TypeRole type = typeRoles_.Of(child.TypeNumber());
     const int index = Count();
     // Filled where it stands: a row built aside and copied in stalls on
     // its own stores.
     ElementRow& row = rows_.emplace_back(ElementRow{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
-                                                    static_cast<int>(outputs_.size()), 0, TagKey{},
-                                                    kind, kind != ElementKind::Other && child.TypeView() == TypeNameOf(kind),
-                                                    false});
+                                                    static_cast<int>(outputs_.size()), 0, TagKey{}, type.kind,
+                                                    type.exactType, false});
     const bool connector = row.kind == ElementKind::Connector;
     CountAttributes counts;
-    for (int i = 0; i < child.AttributeCount() && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
-        const std::string_view name = child.AttributeNameView(i);
-        if (name.empty()) continue;
-        switch (LowerChar(name.front())) {
-        case 't':
-            if (EqualFolded(name, kTagAttribute)) TakeFirst(row.tag, i);
-            if (EqualFolded(name, kTagEndAttribute)) TakeFirst(row.tagEnd, i);
-            break;
-        case 'n':
-            if (EqualFolded(name, kNameAttribute)) TakeFirst(row.name, i);
-            break;
-        case 'i':
-            if (EqualFolded(name, kInputsCount)) TakeFirst(counts.inputs, i);
-            break;
-        case 's':
-            if (EqualFolded(name, kStringsCount)) TakeFirst(counts.strings, i);
-            if (const int number = AttributeNumber(name, kStringStem); number >= 0) lines_.push_back({number, i});
-            break;
-        case 'o':
-            if (EqualFolded(name, kOutputsCount)) TakeFirst(counts.outputs, i);
-            if (const int number = AttributeNumber(name, kOutputStem); number >= 0) outputs_.push_back({number, i});
-            break;
-        case '_':
-            if (EqualFolded(name, kLabelMark)) TakeFirst(row.label, i);
-            if (EqualFolded(name, kProcessedMark)) TakeFirst(counts.processed, i);
-            break;
-        default: break;
+    names_.clear();
+    child.Attributes().AppendNameNumbers(names_);
+    const int attributes = static_cast<int>(names_.size());
+    for (int i = 0; i < attributes && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
+        const AttributeRole& role = attributeRoles_.Of(names_[static_cast<std::size_t>(i)]);
+        switch (role.kind) {
+        case AttributeRole::Kind::None: break;
+        case AttributeRole::Kind::Tag: TakeFirst(row.tag, i); break;
+        case AttributeRole::Kind::TagEnd: TakeFirst(row.tagEnd, i); break;
+        case AttributeRole::Kind::Name: TakeFirst(row.name, i); break;
+        case AttributeRole::Kind::Inputs: TakeFirst(counts.inputs, i); break;
+        case AttributeRole::Kind::Strings: TakeFirst(counts.strings, i); break;
+        case AttributeRole::Kind::Outputs: TakeFirst(counts.outputs, i); break;
+        case AttributeRole::Kind::Label: TakeFirst(row.label, i); break;
+        case AttributeRole::Kind::Processed: TakeFirst(counts.processed, i); break;
+        case AttributeRole::Kind::Line: lines_.push_back({role.number, i}); break;
+        case AttributeRole::Kind::Output: outputs_.push_back({role.number, i}); break;
         }
     }
     const auto value = [&child](int attribute) {

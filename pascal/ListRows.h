@@ -10,6 +10,7 @@
 #include "pascal/NumberedAttributes.h"
 #include "pascal/TagTable.h"
 #include "tree/ElementKind.h"
+#include "tree/NameMemo.h"
 
 namespace vormel {
 
@@ -82,6 +83,20 @@ public:
     void AttachLabel(int row, std::string_view label);
 
 private:
+    // What an element's attribute is to a row, told by its name.
+    struct AttributeRole {
+        enum class Kind : std::uint8_t { None, Tag, TagEnd, Name, Inputs, Strings, Outputs, Label, Processed, Line, Output };
+        Kind kind = Kind::None;
+        int number = -1;  // of a line (String<N>) or an output (Output<N>)
+        static AttributeRole Of(std::string_view name);
+    };
+    // What an element is, told by its type.
+    struct TypeRole {
+        ElementKind kind;
+        bool exactType;
+        static TypeRole Of(std::string_view type);
+    };
+
     void ReadRow(TDataObject& child, bool caseSensitive);
     std::span<const NumberedAttribute> OutputsOf(const ElementRow& row) const;
     std::string_view Value(int row, int attribute) const;
@@ -93,6 +108,9 @@ private:
     TagKey emptyKey_;                 // the key of a missing output's tag
     TagTable tags_;
     int entry_ = -1;
+    NameMemo<AttributeRole> attributeRoles_{AttributeRole::Of};
+    NameMemo<TypeRole> typeRoles_{TypeRole::Of};
+    std::vector<NameId> names_;  // of the row being read
 };
 
 }  // namespace vormel

@@ -209,6 +209,10 @@ bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
     return true;
 }
 
+void TAttributeList::AppendNameNumbers(std::vector<NameId>& numbers) const {
+    for (int i = 0; i < Count(); ++i) numbers.push_back(block_->Records()[i].name);
+}
+
 void TAttributeList::RenumberNames(std::span<const NameId> numbers) {
     for (int i = 0; i < Count(); ++i) {
         NameId& name = block_->Records()[i].name;

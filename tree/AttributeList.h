@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tree/Attribute.h"
 #include "tree/AttributeBatch.h"
@@ -69,6 +70,10 @@ public:
     // The value of the first attribute named Name; Value is left unchanged
     // when there is none.
     bool Lookup(std::string_view name, std::string& value) const;
+
+    // Appends the numbers of all names in order to Numbers, for a reader
+    // that tells attributes by their names' numbers in one pass.
+    void AppendNameNumbers(std::vector<NameId>& numbers) const;
 
     // Replaces the number N of every name by Numbers[N] (NameTable::NumbersIn).
     void RenumberNames(std::span<const NameId> numbers);

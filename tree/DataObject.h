@@ -30,6 +30,8 @@ public:
     std::string GetType() const { return std::string(TypeView()); }
     // Valid for the whole run.
     std::string_view TypeView() const { return NameTable::Shared().Spelling(type_); }
+    // The number of the type's spelling in NameTable::Shared.
+    NameId TypeNumber() const { return type_; }
 
     // Appends the attribute even when one of that name exists.
     void AddAttribute(std::string_view name, std::string_view value) { attributes_.Add(name, value); }
