@@ -1,8 +1,11 @@
 #include "picture/Pictures.h"
 
+#include <optional>
+
 #include "common/BufferedFileWriter.h"
 #include "common/CodeGenerator.h"
 #include "common/CommandLine.h"
+#include "picture/DrawingAhead.h"
 #include "picture/HtmlPage.h"
 #include "picture/ListDrawing.h"
 
@@ -44,15 +47,26 @@ void WritePictures(const TDataObject* project, const std::string& sourceName, Te
     HtmlPage page(HtmlFileName(sourceName), text);
     page.WriteHead(project, messages);
     if (project != nullptr) {
+        // Two lists are drawn at a time: the even ones here, the odd ones
+        // ahead on a thread of their own, which writes their files too; the
+        // page gets them all in order here.
+        const auto writeFile = [&sourceName](int index, const DrawnList& drawn) {
+            WriteSvgFile(SvgFileName(sourceName, index), drawn.svg, drawn.styleAt);
+        };
         ListDrawing drawing(text, messages);
-        std::string svg;
+        std::optional<DrawingAhead> oddLists;
+        if (project->ChildCount() > 1) oddLists.emplace(*project, text, messages, writeFile);
+        DrawnList drawn;
         for (int i = 0; i < project->ChildCount(); ++i) {
             const TDataObject& list = *project->Child(i);
-            svg.clear();
-            std::size_t styleAt = 0;
-            drawing.Draw(svg, list, i, styleAt);
-            WriteSvgFile(SvgFileName(sourceName, i), svg, styleAt);
-            page.WriteList(list, i, svg);
+            if (i % 2 == 0) {
+                drawn.svg.clear();
+                drawing.Draw(drawn.svg, list, i, drawn.styleAt);
+                writeFile(i, drawn);
+            } else {
+                drawn = oddLists->TakeNext();
+            }
+            page.WriteList(list, i, drawn.svg);
         }
     }
     page.Finish();

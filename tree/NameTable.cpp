@@ -97,7 +97,7 @@ std::size_t RecentSlot(std::string_view spelling) {
 
 NameTable::NameTable() : slots_(kFirstSlots, kUnknown) {
     recent_.fill(kUnknown);
-    recentFolded_.fill(kUnknown);
+    for (std::atomic<NameId>& recent : recentFolded_) recent.store(kUnknown, std::memory_order_relaxed);
     Add({}, kEmpty);
 }
 
@@ -139,16 +139,16 @@ NameId NameTable::Find(std::string_view spelling) const {
 NameId NameTable::FindFolded(std::string_view spelling) const {
     if (spelling.size() > kMaxLength) return kUnknown;
     // The same few names are looked up again and again.
-    NameId& recent = recentFolded_[RecentSlot(spelling)];
-    if (recent != kUnknown) {
-        const std::string_view stored = spellings_[recent];
+    std::atomic<NameId>& recent = recentFolded_[RecentSlot(spelling)];
+    if (const NameId id = recent.load(std::memory_order_relaxed); id != kUnknown) {
+        const std::string_view stored = spellings_[id];
         if (stored.size() == spelling.size() && SameText<true>(spelling.data(), stored.data(), spelling.size())) {
-            return recent;
+            return id;
         }
     }
     // Interning a spelling interns its folded one, which is what this finds.
     const NameId found = slots_[SlotOf<true>(spelling)];
-    if (found != kUnknown) recent = found;
+    if (found != kUnknown) recent.store(found, std::memory_order_relaxed);
     return found;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,9 @@ using NameId = std::uint32_t;
 // whole run. A process that reads many trees (the tests, the fuzzers) keeps
 // the names of all of them.
 //
-// A table is not safe to use from several threads. A thread that builds
+// Threads may look names up in one table at once (Find, FindFolded,
+// Spelling, Folded) while none adds to it; adding is for one thread only.
+// A thread that builds
 // objects beside the main one (a reader of the second half of a text) puts
 // a table of its own in place with a ThreadScope; the numbers in its objects
 // are then those of that table until they are renumbered (NumbersIn).
@@ -119,7 +122,9 @@ private:
     static constexpr std::size_t kRecentSlots = 64;
     std::array<NameId, kRecentSlots> recent_;
     // The same for FindFolded: folded numbers, whose spellings are folded.
-    mutable std::array<NameId, kRecentSlots> recentFolded_;
+    // Lookups on several threads share them, and each number found is
+    // checked against its spelling before it is used.
+    mutable std::array<std::atomic<NameId>, kRecentSlots> recentFolded_;
 };
 
 }  // namespace vormel
