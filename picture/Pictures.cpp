@@ -1,13 +1,10 @@
 #include "picture/Pictures.h"
 
-#include <optional>
-
 #include "common/BufferedFileWriter.h"
 #include "common/CodeGenerator.h"
 #include "common/CommandLine.h"
-#include "picture/DrawingAhead.h"
 #include "picture/HtmlPage.h"
-#include "picture/ListDrawing.h"
+#include "picture/ListDrawings.h"
 
 namespace vormel {
 
@@ -47,27 +44,15 @@ void WritePictures(const TDataObject* project, const std::string& sourceName, Te
     HtmlPage page(HtmlFileName(sourceName), text);
     page.WriteHead(project, messages);
     if (project != nullptr) {
-        // Two lists are drawn at a time: the even ones here, the odd ones
-        // ahead on a thread of their own, which writes their files too; the
-        // page gets them all in order here.
+        // The lists are drawn on two threads, each of which writes the
+        // files of the lists it draws; the page gets them in order.
         const auto writeFile = [&sourceName](int index, const DrawnList& drawn) {
             WriteSvgFile(SvgFileName(sourceName, index), drawn.svg, drawn.styleAt);
         };
-        ListDrawing drawing(text, messages);
-        std::optional<DrawingAhead> oddLists;
-        if (project->ChildCount() > 1) oddLists.emplace(*project, text, messages, writeFile);
-        DrawnList drawn;
-        for (int i = 0; i < project->ChildCount(); ++i) {
-            const TDataObject& list = *project->Child(i);
-            if (i % 2 == 0) {
-                drawn.svg.clear();
-                drawing.Draw(drawn.svg, list, i, drawn.styleAt);
-                writeFile(i, drawn);
-            } else {
-                drawn = oddLists->TakeNext();
-            }
-            page.WriteList(list, i, drawn.svg);
-        }
+        const auto addToPage = [&page, project](int index, const DrawnList& drawn) {
+            page.WriteList(*project->Child(index), index, drawn.svg);
+        };
+        ListDrawings(*project, text, messages, writeFile, addToPage).DrawAll();
     }
     page.Finish();
 }
