@@ -10,6 +10,8 @@
 #include "pascal/StatementWriter.h"
 #include "pascal/structure/ProcedureStructurer.h"
 #include "pascal/GeneratorMessages.h"
+#include "tree/FlowchartVocabulary.h"
+#include "tree/NameTable.h"
 #include "pascal/ListRows.h"
 #include "common/Remarks.h"
 #include "common/TextUtils.h"
@@ -58,6 +60,15 @@ TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
 
 TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }
 
+void TPascalCodeGenerator::WaitForWrittenLists(const WrittenChildren& written) {
+    writtenLists_ = &written;
+    // The names of the marks go into the name table now, before the other
+    // thread reads names from it: adding a name there later would move
+    // what that thread reads.
+    NameTable::Shared().Intern(kLabelMark);
+    NameTable::Shared().Intern(kProcessedMark);
+}
+
 void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
                                     GeneratorMessageObserver* observer) {
     const GeneratorMessages messages(console, observer);
@@ -71,7 +82,10 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
     WriteEmptyLine();
     WriteComment("Actual declarations");
     WriteEmptyLine();
-    for (int i = 0; i < project->ChildCount(); ++i) WriteProcedure(*project->Child(i), procedureNames_[i], messages);
+    for (int i = 0; i < project->ChildCount(); ++i) {
+        if (writtenLists_ != nullptr) writtenLists_->WaitFor(i);
+        WriteProcedure(*project->Child(i), procedureNames_[i], messages);
+    }
     WriteMainBlock(*project);
 }
 

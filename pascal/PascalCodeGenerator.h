@@ -7,6 +7,7 @@
 
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
+#include "tree/WrittenChildren.h"
 #include "pascal/ElementLines.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/ListRows.h"
@@ -26,6 +27,10 @@ public:
     // Structured statements (if, while, repeat) instead of labels and
     // jumps, procedure by procedure where the flow allows it.
     void SetStructured(bool structured) { structured_ = structured; }
+    // Each list is written (and its elements marked) only once Written
+    // tells that it has been written elsewhere: the tree's writer on
+    // another thread reads the lists unmarked.
+    void WaitForWrittenLists(const WrittenChildren& written);
 
     void WriteHeader() override {}
     void WriteTrailer() override {}
@@ -62,6 +67,7 @@ private:
     void WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword);
 
     bool structured_ = false;
+    const WrittenChildren* writtenLists_ = nullptr;
     std::vector<std::string> procedureNames_;  // of the lists, in order
     GotoProgram program_;  // of the procedure being written
 };

@@ -209,6 +209,14 @@ bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
     return true;
 }
 
+void TAttributeList::AppendTexts(std::vector<AttributeText>& texts) const {
+    const NameTable& names = NameTable::Shared();
+    for (int i = 0; i < Count(); ++i) {
+        const Record& record = block_->Records()[i];
+        texts.push_back({names.Spelling(record.name), ValueOf(record)});
+    }
+}
+
 void TAttributeList::AppendNameNumbers(std::vector<NameId>& numbers) const {
     for (int i = 0; i < Count(); ++i) numbers.push_back(block_->Records()[i].name);
 }

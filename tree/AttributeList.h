@@ -71,6 +71,9 @@ public:
     // when there is none.
     bool Lookup(std::string_view name, std::string& value) const;
 
+    // Appends the views of all names and values in order to Texts, valid as
+    // NameView and ValueView.
+    void AppendTexts(std::vector<AttributeText>& texts) const;
     // Appends the numbers of all names in order to Numbers, for a reader
     // that tells attributes by their names' numbers in one pass.
     void AppendNameNumbers(std::vector<NameId>& numbers) const;

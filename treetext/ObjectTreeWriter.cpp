@@ -72,12 +72,12 @@ TObjectTreeWriter::TObjectTreeWriter(std::string* memory) : TCodeGenerator(memor
 
 TObjectTreeWriter::~TObjectTreeWriter() { Finish(); }
 
-void TObjectTreeWriter::WriteTree(const TDataObject* root) {
+void TObjectTreeWriter::WriteTree(const TDataObject* root, WrittenChildren* progress) {
     WriteEmptyLine();
     if (root == nullptr) {
         WriteComment("Data object is not assigned.");
     } else {
-        WriteObject(*root);
+        WriteObject(*root, progress);
     }
     WriteEmptyLine();
 }
@@ -106,7 +106,7 @@ const TreeTextFrame& TObjectTreeWriter::Frame() {
     return frame;
 }
 
-void TObjectTreeWriter::WriteObject(const TDataObject& root) {
+void TObjectTreeWriter::WriteObject(const TDataObject& root, WrittenChildren* progress) {
     // Depth-first with an explicit stack, so that any depth can be written.
     struct Level {
         const TDataObject* object;
@@ -128,6 +128,7 @@ void TObjectTreeWriter::WriteObject(const TDataObject& root) {
             stack.pop_back();
             if (stack.empty()) break;
             WriteObjectClosing(depth);
+            if (progress != nullptr && stack.size() == 1) progress->Written(stack.back().nextChild);
         }
     }
 }
@@ -136,9 +137,9 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     WriteTypeLine(object.TypeView(), depth);
     if (object.AttributeCount() == 0) return;
     WriteAttributesOpening(depth);
-    for (int i = 0; i < object.AttributeCount(); ++i) {
-        WriteAttributeLine(object.AttributeNameView(i), object.AttributeValueView(i), depth);
-    }
+    attributes_.clear();
+    object.Attributes().AppendTexts(attributes_);
+    for (const AttributeText& attribute : attributes_) WriteAttributeLine(attribute.name, attribute.value, depth);
     WriteAttributesClosing(depth);
 }
 

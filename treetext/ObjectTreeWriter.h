@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "common/CodeGenerator.h"
 #include "common/InputStream.h"
 #include "tree/DataObject.h"
+#include "tree/WrittenChildren.h"
 
 namespace vormel {
 
@@ -27,7 +29,8 @@ public:
     ~TObjectTreeWriter() override;
 
     // Writes the whole tree (a null root as a comment). Called once.
-    void WriteTree(const TDataObject* root);
+    // Progress, if given, learns of every child of the root written.
+    void WriteTree(const TDataObject* root, WrittenChildren* progress = nullptr);
     // WriteTree for a tree whose body is already written in this form:
     // the bytes of Input from BodyBegin up to BodyEnd.
     void CopyTree(const InputStream& input, std::uint64_t bodyBegin, std::uint64_t bodyEnd);
@@ -47,9 +50,11 @@ public:
 
 private:
     // The body of Root and of all its descendants.
-    void WriteObject(const TDataObject& root);
+    void WriteObject(const TDataObject& root, WrittenChildren* progress);
     // The type line and the attributes clause of one body.
     void WriteBodyHead(const TDataObject& object, int depth);
+
+    std::vector<AttributeText> attributes_;  // of the object being written
 };
 
 }  // namespace vormel

@@ -118,11 +118,11 @@ std::uint64_t TTreeParser::RestStart() {
     return found == std::string_view::npos ? kNoRestStart : middle.Offset() + found;
 }
 
-void TTreeParser::WriteTreeTo(TObjectTreeWriter& writer) const {
+void TTreeParser::WriteTreeTo(TObjectTreeWriter& writer, WrittenChildren* progress) const {
     if (way_ == ReadWay::WriterForm) {
         writer.CopyTree(scanner_.Input(), bodyBegin_, bodyEnd_);
     } else {
-        writer.WriteTree(root_.get());
+        writer.WriteTree(root_.get(), progress);
     }
 }
 

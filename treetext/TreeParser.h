@@ -63,8 +63,9 @@ public:
     std::uint32_t LineCount() const { return lineCount_; }
 
     // Writes the tree that Parse has read: a copy of the source's body
-    // when the source stands as Writer writes it, else from the tree.
-    void WriteTreeTo(TObjectTreeWriter& writer) const;
+    // when the source stands as Writer writes it, else from the tree, when
+    // Progress learns of every child of the root written.
+    void WriteTreeTo(TObjectTreeWriter& writer, WrittenChildren* progress = nullptr) const;
     // Which reader read the tree: Parse tries them in this order.
     enum class ReadWay : std::uint8_t { WriterForm, Quick, General };
     ReadWay Way() const { return way_; }

@@ -1,5 +1,6 @@
 #include "programs/vormelc/Compilation.h"
 
+#include <exception>
 #include <thread>
 
 #include "common/Console.h"
@@ -96,25 +97,35 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
         WriteConsoleLine(out, "");
         WriteConsoleLine(out, "Starting code generation...");
     }
-    // A source in the writer's form is copied into the .VRC by the system
-    // while the program is generated: the copy reads only the source file,
-    // and nothing else touches the writer until it is done.
-    std::jthread copy;
-    if (parser.Way() == TTreeParser::ReadWay::WriterForm) {
-        copy = std::jthread([&parser, &treeWriter] { parser.WriteTreeTo(treeWriter); });
-    } else {
-        parser.WriteTreeTo(treeWriter);
-    }
+    // The .VRC is written on a thread of its own while the program is
+    // generated: a source in the writer's form is copied by the system,
+    // which reads only the source file; any other is written from the
+    // tree, and the generator marks each list only once it is written.
+    // Nothing else touches the tree writer until it is done.
+    WrittenChildren writtenLists;
+    const bool copied = parser.Way() == TTreeParser::ReadWay::WriterForm;
+    if (!copied) generator.WaitForWrittenLists(writtenLists);
+    std::exception_ptr writingFailure;
+    std::jthread treeWriting([&parser, &treeWriter, &writtenLists, &writingFailure] {
+        try {
+            parser.WriteTreeTo(treeWriter, &writtenLists);
+        } catch (...) {
+            writingFailure = std::current_exception();
+        }
+        writtenLists.Ended();
+    });
     if (!options.svg) {
         generator.Generate(parser.Root(), out);
     } else {
         GenerateAndDraw(parser.Root(), sourceName, options, generator, out);
     }
-    // A large tree takes a while to release: meanwhile the system may still
-    // be copying the source into the .VRC.
+    // A large tree takes a while to release, once nothing reads it:
+    // meanwhile the system may still be copying the source into the .VRC.
+    if (!copied) treeWriting.join();
     parser.ReleaseTree();
     generator.Complete();
-    if (copy.joinable()) copy.join();
+    if (treeWriting.joinable()) treeWriting.join();
+    if (writingFailure != nullptr) std::rethrow_exception(writingFailure);
     treeWriter.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }

@@ -119,4 +119,38 @@ TEST_F(ToolChainTest, SyntheticProjectCompilesAndRuns) {
     EXPECT_EQ(ConvertCompileAndRun("SYN"), "");
 }
 
+// A large source in the writer's form is copied into the .VRC beside the
+// generation, and read in two; the same source with LF line ends is read in
+// two by the quick reader and its .VRC written from the tree while the
+// program is generated and drawn. Every output is the same either way.
+TEST_F(ToolChainTest, LargeSourcesGiveTheSameOutputsInAnySpelling) {
+    const std::vector<std::string> fixedMoment = {"SOURCE_DATE_EPOCH=983783103"};
+    const ProgramResult mkpro = RunIn(Directory(), BuiltProgram("mkpro"), {"--synthetic", "800000", "SYN.PRO"});
+    ASSERT_EQ(mkpro.exitCode, 0) << mkpro.errors;
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "SYN.PRO"}, fixedMoment).exitCode, 0);
+    const std::string canonical = ReadFileBytes(dir_.File("SYN.VRL"));
+    ASSERT_GE(canonical.size(), std::size_t{4} << 20);
+    std::string lineFeeds;
+    for (std::size_t at = 0; at < canonical.size(); ++at) {
+        if (canonical.compare(at, 2, "\r\n") == 0) ++at;  // the CR goes, its LF stays
+        lineFeeds += canonical[at];
+    }
+    for (const auto& [folder, text] : {std::pair{"crlf", canonical}, std::pair{"lf", lineFeeds}}) {
+        std::filesystem::create_directory(dir_.Path() / folder);
+        WriteFileBytes(dir_.File(std::string(folder) + "/SYN.VRL"), text);
+        const ProgramResult vormelc =
+            RunIn((dir_.Path() / folder).string(), BuiltProgram("vormelc"), {"/q", "--svg", "SYN.VRL"}, fixedMoment);
+        EXPECT_EQ(vormelc.exitCode, 0) << folder << ": " << vormelc.output;
+    }
+    EXPECT_EQ(ReadFileBytes(dir_.File("lf/SYN.VRC")), canonical);
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / "crlf")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "SYN.VRL") continue;
+        EXPECT_EQ(ReadFileBytes(dir_.File("lf/" + name)), ReadFileBytes(entry.path().string())) << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);  // the .VRC, the .PP, the page and a picture at least
+}
+
 }  // namespace
