@@ -1,21 +1,34 @@
 #include "common/BufferedFileWriter.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace vormel {
 
 BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t bufferSize)
     : buffer_(new char[bufferSize]), capacity_(bufferSize) {
-    file_ = std::fopen(fileName.c_str(), "wb");
+    const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    file_ = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
     if (file_ == nullptr) {
         Stop(kCreateError);
+        if (descriptor >= 0) ::close(descriptor);
         return;
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer is the only one
     room_ = capacity_;
+    emptyFirst_ = true;
+}
+
+bool BufferedFileWriter::EmptyBeforeFirstWrite() {
+    if (!emptyFirst_) return true;
+    emptyFirst_ = false;
+    if (WriteBehind::Empty(file_) == 0) return true;
+    Stop(kWriteError);
+    return false;
 }
 
 BufferedFileWriter::BufferedFileWriter(std::string* memory, std::size_t bufferSize)
@@ -61,7 +74,7 @@ void BufferedFileWriter::Flush() {
             writeBehind_ = std::make_unique<WriteBehind>(file_);
         }
         // The buffer written before is done once the next one may start.
-        if (const int error = writeBehind_->Start(buffer_.get(), used_); error != 0) {
+        if (const int error = writeBehind_->Start(buffer_.get(), used_, std::exchange(emptyFirst_, false)); error != 0) {
             errno = error;
             Stop(kWriteError);
             return;
@@ -82,7 +95,7 @@ void BufferedFileWriter::WaitForWriteBehind() {
 
 void BufferedFileWriter::WriteToFile(std::string_view bytes) {
     WaitForWriteBehind();
-    if (status_ == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Stop(kWriteError);
+    if (status_ == 0 && EmptyBeforeFirstWrite() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Stop(kWriteError);
 }
 
 void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end) {
@@ -98,7 +111,7 @@ void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin,
     }
     Flush();
     WaitForWriteBehind();
-    if (status_ != 0) return;
+    if (status_ != 0 || !EmptyBeforeFirstWrite()) return;
     auto from = static_cast<off_t>(begin);
     while (static_cast<std::uint64_t>(from) < end) {
         const std::uint64_t rest = end - static_cast<std::uint64_t>(from);
@@ -159,6 +172,7 @@ void BufferedFileWriter::Close() {
     if (file_ == nullptr) return;
     if (status_ == 0) Flush();
     WaitForWriteBehind();
+    if (status_ == 0) EmptyBeforeFirstWrite();
     writeBehind_.reset();  // its thread ends before the file closes
     if (std::fclose(file_) != 0) Stop(kWriteError);
     file_ = nullptr;

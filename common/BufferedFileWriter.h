@@ -12,9 +12,14 @@
 
 namespace vormel {
 
-// Creates (or truncates) a file and writes it through a buffer. A full
-// buffer goes to the file on a thread of its own (WriteBehind) while the
-// next one fills; Close waits for it. The status is sticky: from the first
+// Creates a file, or opens the file of that name, and writes it through a
+// buffer. A full buffer goes to the file on a thread of its own
+// (WriteBehind) while the next one fills; Close waits for it. A file that
+// exists keeps its bytes until the first write, which empties it first:
+// emptying a large file takes the system a while, which is better spent by
+// the thread that writes (the one in the background, or the caller's copy
+// on a thread of its own) than when the file is opened; a file that gets
+// no bytes at all is emptied by Close. The status is sticky: from the first
 // failure on (the file cannot be created, a write fails) nothing more is
 // written and the status stays non-zero; a write that fails in the
 // background is known at the next flush or at Close.
@@ -81,6 +86,9 @@ private:
     void CopyThroughBuffer(int descriptor, std::uint64_t begin, std::uint64_t end);
     // Takes the error number from errno, which the failed call has just set.
     void Stop(int status);
+    // Empties the file now unless that was done; False (and stopped) when
+    // that fails.
+    bool EmptyBeforeFirstWrite();
 
     std::FILE* file_ = nullptr;
     std::string* memory_ = nullptr;  // the target when there is no file
@@ -95,6 +103,7 @@ private:
     std::size_t room_ = 0;
     int status_ = 0;
     int errorNumber_ = 0;
+    bool emptyFirst_ = false;  // the file still holds the bytes it had
 };
 
 }  // namespace vormel

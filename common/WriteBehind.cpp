@@ -1,5 +1,8 @@
 #include "common/WriteBehind.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace vormel {
@@ -15,11 +18,12 @@ WriteBehind::~WriteBehind() {
     thread_.join();
 }
 
-int WriteBehind::Start(const char* bytes, std::size_t count) {
+int WriteBehind::Start(const char* bytes, std::size_t count, bool emptyFirst) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !pending_; });
     bytes_ = bytes;
     count_ = count;
+    emptyFirst_ = emptyFirst;
     pending_ = true;
     const int error = error_;
     lock.unlock();
@@ -33,6 +37,14 @@ int WriteBehind::Wait() {
     return error_;
 }
 
+int WriteBehind::Empty(std::FILE* file) {
+    const int descriptor = ::fileno(file);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return errno;
+    if (!S_ISREG(status.st_mode) || status.st_size == 0) return 0;
+    return ::ftruncate(descriptor, 0) == 0 ? 0 : errno;
+}
+
 void WriteBehind::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -40,10 +52,11 @@ void WriteBehind::Run() {
         if (!pending_) return;
         const char* const bytes = bytes_;
         const std::size_t count = count_;
+        const bool emptyFirst = emptyFirst_;
         const bool failedBefore = error_ != 0;
         lock.unlock();
-        int error = 0;
-        if (!failedBefore && std::fwrite(bytes, 1, count, file_) != count) error = errno != 0 ? errno : EIO;
+        int error = failedBefore || !emptyFirst ? 0 : Empty(file_);
+        if (!failedBefore && error == 0 && std::fwrite(bytes, 1, count, file_) != count) error = errno != 0 ? errno : EIO;
         lock.lock();
         if (error_ == 0) error_ = error;
         pending_ = false;

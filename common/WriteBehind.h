@@ -21,12 +21,17 @@ public:
     ~WriteBehind();
 
     // Waits for the write before, then writes the Count bytes at Bytes in
-    // the background; they must stay untouched until the next Start or
-    // Wait. The answer is that of Wait for the write before.
-    int Start(const char* bytes, std::size_t count);
+    // the background, after emptying the file when EmptyFirst; they must
+    // stay untouched until the next Start or Wait. The answer is that of
+    // Wait for the write before.
+    int Start(const char* bytes, std::size_t count, bool emptyFirst = false);
     // Waits for the pending write; the system's error number (errno) of the
     // first write that failed, 0 while all went well.
     int Wait();
+
+    // Empties File, a regular one (others have nothing to empty); the
+    // system's error number of a failure, else 0.
+    static int Empty(std::FILE* file);
 
 private:
     void Run();
@@ -36,6 +41,7 @@ private:
     std::condition_variable changed_;
     const char* bytes_ = nullptr;
     std::size_t count_ = 0;
+    bool emptyFirst_ = false;
     bool pending_ = false;
     bool stopping_ = false;
     int error_ = 0;

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/BufferedFileWriter.h"
 #include "common/InputStream.h"
@@ -57,6 +60,45 @@ TEST(BufferedFileWriter, KeepsTheOrderOfPiecesOfAnySizeWrittenInEveryWay) {
     }
     EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected);
     EXPECT_EQ(memory, expected);
+}
+
+// A file that exists holds exactly what was written once the writer is
+// closed, whichever way of writing comes first, and is empty when nothing
+// was written; until the first write it keeps its bytes.
+TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
+    constexpr std::size_t kBuffer = 16;
+    const TempDir dir;
+    const std::string old(1000, 'o');
+    const std::string source = "the new bytes of the file, longer than its buffer";
+    WriteFileBytes(dir.File("SOURCE"), source);
+    const InputStream inFile = InputStream::OpenFile(dir.File("SOURCE"));
+    const std::vector<std::pair<const char*, std::function<void(BufferedFileWriter&)>>> firstWrites = {
+        {"nothing", [](BufferedFileWriter&) {}},
+        {"a few bytes", [](BufferedFileWriter& writer) { writer.Write("few"); }},
+        {"a full buffer", [&](BufferedFileWriter& writer) {
+             writer.Write(source.substr(0, kBuffer - 1));
+             writer.Write("xy");
+         }},
+        {"a piece larger than the buffer", [&](BufferedFileWriter& writer) { writer.Write(source); }},
+        {"a copy", [&](BufferedFileWriter& writer) { writer.CopyFrom(inFile, 4, source.size()); }},
+    };
+    for (const auto& [what, write] : firstWrites) {
+        WriteFileBytes(dir.File("OUT"), old);
+        std::string expected;
+        {
+            BufferedFileWriter writer(dir.File("OUT"), kBuffer);
+            EXPECT_EQ(ReadFileBytes(dir.File("OUT")), old) << what;
+            std::string memory;
+            BufferedFileWriter toMemory(&memory, kBuffer);
+            write(toMemory);
+            toMemory.Close();
+            expected = memory;
+            write(writer);
+            writer.Close();
+            EXPECT_EQ(writer.Status(), 0) << what;
+        }
+        EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected) << what;
+    }
 }
 
 // A full device fails every way of writing, with the system's reason.
