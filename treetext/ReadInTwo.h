@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <stop_token>
 #include <thread>
 
@@ -33,7 +32,7 @@ ReadStatus ReadInTwo(InputStream& input, Reader& whole, std::uint64_t restStart,
         const NameTable::ThreadScope names(restNames);
         try {
             restOutcome = rest.ReadRest(std::move(stop));
-        } catch (const std::exception&) {
+        } catch (...) {
             // Out of memory, say: Whole finds out for itself.
             restOutcome = ReadStatus::Failed;
         }
