@@ -54,9 +54,9 @@ ReadStatus CanonicalTreeReader::ReadRest(std::stop_token stop) {
     stoppedAt_ = window_.Offset();
     // The indentation of the object clause after the empty line tells the
     // depth, unless it is the deepest one, which serves every depth beyond.
-    if (!TakeText("\r\n")) return ReadStatus::Failed;
-    const auto blanks = static_cast<std::size_t>(SkipSpaces(window_.next, window_.end) - window_.next);
-    window_.next -= 2;
+    const std::string_view ahead(window_.next, static_cast<std::size_t>(window_.end - window_.next));
+    if (!ahead.starts_with("\r\n")) return ReadStatus::Failed;
+    const std::size_t blanks = std::min(ahead.find_first_not_of(' ', 2), ahead.size()) - 2;
     if (blanks % 2 != 0 || blanks >= TCodeGenerator::Indentation(INT_MAX).size()) return ReadStatus::Failed;
     open_ = OpenObjects(static_cast<int>(blanks / 2));
     return ReadToEnd();
