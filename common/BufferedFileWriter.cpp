@@ -74,7 +74,8 @@ void BufferedFileWriter::Flush() {
             writeBehind_ = std::make_unique<WriteBehind>(file_);
         }
         // The buffer written before is done once the next one may start.
-        if (const int error = writeBehind_->Start(buffer_.get(), used_, std::exchange(emptyFirst_, false)); error != 0) {
+        if (const int error = writeBehind_->Start(buffer_.get(), used_, std::exchange(emptyFirst_, false));
+            error != 0) {
             errno = error;
             Stop(kWriteError);
             return;
@@ -95,7 +96,9 @@ void BufferedFileWriter::WaitForWriteBehind() {
 
 void BufferedFileWriter::WriteToFile(std::string_view bytes) {
     WaitForWriteBehind();
-    if (status_ == 0 && EmptyBeforeFirstWrite() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Stop(kWriteError);
+    if (status_ == 0 && EmptyBeforeFirstWrite() &&
+        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        Stop(kWriteError);
 }
 
 void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end) {

@@ -12,8 +12,13 @@
 namespace vormel {
 
 InputStream::InputStream(std::string_view bytes, int status)
-    : window_(bytes.data()), next_(window_), end_(window_ + bytes.size()), size_(bytes.size()),
-      memorySize_(bytes.size()), firstStatus_(status), status_(status) {
+    : window_(bytes.data()),
+      next_(window_),
+      end_(window_ + bytes.size()),
+      size_(bytes.size()),
+      memorySize_(bytes.size()),
+      firstStatus_(status),
+      status_(status) {
     if (status_ != 0) next_ = end_;
 }
 

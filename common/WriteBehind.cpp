@@ -56,7 +56,8 @@ void WriteBehind::Run() {
         const bool failedBefore = error_ != 0;
         lock.unlock();
         int error = failedBefore || !emptyFirst ? 0 : Empty(file_);
-        if (!failedBefore && error == 0 && std::fwrite(bytes, 1, count, file_) != count) error = errno != 0 ? errno : EIO;
+        if (!failedBefore && error == 0 && std::fwrite(bytes, 1, count, file_) != count)
+            error = errno != 0 ? errno : EIO;
         lock.lock();
         if (error_ == 0) error_ = error;
         pending_ = false;

@@ -39,10 +39,11 @@ void ListRows::Read(const TDataObject& list) {
 
 ListRows::AttributeRole ListRows::AttributeRole::Of(std::string_view name) {
     using enum Kind;
-    for (const auto& [spelling, kind] : {std::pair{kTagAttribute, Tag}, std::pair{kTagEndAttribute, TagEnd},
-                                         std::pair{kNameAttribute, Name}, std::pair{kInputsCount, Inputs},
-                                         std::pair{kStringsCount, Strings}, std::pair{kOutputsCount, Outputs},
-                                         std::pair{kLabelMark, Label}, std::pair{kProcessedMark, Processed}}) {
+    for (const auto& [spelling, kind] :
+         {std::pair{kTagAttribute, Tag}, std::pair{kTagEndAttribute, TagEnd}, std::pair{kNameAttribute, Name},
+          std::pair{kInputsCount, Inputs}, std::pair{kStringsCount, Strings},
+          std::pair{kOutputsCount, Outputs}, std::pair{kLabelMark, Label},
+          std::pair{kProcessedMark, Processed}}) {
         if (EqualFolded(name, spelling)) return {kind};
     }
     if (const int number = AttributeNumber(name, kStringStem); number >= 0) return {Line, number};
@@ -62,9 +63,9 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
     const int index = Count();
     // Filled where it stands: a row built aside and copied in stalls on
     // its own stores.
-    ElementRow& row = rows_.emplace_back(ElementRow{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
-                                                    static_cast<int>(outputs_.size()), 0, TagKey{}, type.kind,
-                                                    type.exactType, false});
+    ElementRow& row = rows_.emplace_back(
+        ElementRow{&child, -1, -1, -1, -1, 0, 0, 0, static_cast<int>(lines_.size()), 0,
+                   static_cast<int>(outputs_.size()), 0, TagKey{}, type.kind, type.exactType, false});
     const bool connector = row.kind == ElementKind::Connector;
     CountAttributes counts;
     names_.clear();
@@ -73,17 +74,17 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
     for (int i = 0; i < attributes && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
         const AttributeRole& role = attributeRoles_.Of(names_[static_cast<std::size_t>(i)]);
         switch (role.kind) {
-        case AttributeRole::Kind::None: break;
-        case AttributeRole::Kind::Tag: TakeFirst(row.tag, i); break;
-        case AttributeRole::Kind::TagEnd: TakeFirst(row.tagEnd, i); break;
-        case AttributeRole::Kind::Name: TakeFirst(row.name, i); break;
-        case AttributeRole::Kind::Inputs: TakeFirst(counts.inputs, i); break;
-        case AttributeRole::Kind::Strings: TakeFirst(counts.strings, i); break;
-        case AttributeRole::Kind::Outputs: TakeFirst(counts.outputs, i); break;
-        case AttributeRole::Kind::Label: TakeFirst(row.label, i); break;
-        case AttributeRole::Kind::Processed: TakeFirst(counts.processed, i); break;
-        case AttributeRole::Kind::Line: lines_.push_back({role.number, i}); break;
-        case AttributeRole::Kind::Output: outputs_.push_back({role.number, i}); break;
+            case AttributeRole::Kind::None: break;
+            case AttributeRole::Kind::Tag: TakeFirst(row.tag, i); break;
+            case AttributeRole::Kind::TagEnd: TakeFirst(row.tagEnd, i); break;
+            case AttributeRole::Kind::Name: TakeFirst(row.name, i); break;
+            case AttributeRole::Kind::Inputs: TakeFirst(counts.inputs, i); break;
+            case AttributeRole::Kind::Strings: TakeFirst(counts.strings, i); break;
+            case AttributeRole::Kind::Outputs: TakeFirst(counts.outputs, i); break;
+            case AttributeRole::Kind::Label: TakeFirst(row.label, i); break;
+            case AttributeRole::Kind::Processed: TakeFirst(counts.processed, i); break;
+            case AttributeRole::Kind::Line: lines_.push_back({role.number, i}); break;
+            case AttributeRole::Kind::Output: outputs_.push_back({role.number, i}); break;
         }
     }
     const auto value = [&child](int attribute) {

@@ -85,7 +85,19 @@ public:
 private:
     // What an element's attribute is to a row, told by its name.
     struct AttributeRole {
-        enum class Kind : std::uint8_t { None, Tag, TagEnd, Name, Inputs, Strings, Outputs, Label, Processed, Line, Output };
+        enum class Kind : std::uint8_t {
+            None,
+            Tag,
+            TagEnd,
+            Name,
+            Inputs,
+            Strings,
+            Outputs,
+            Label,
+            Processed,
+            Line,
+            Output
+        };
         Kind kind = Kind::None;
         int number = -1;  // of a line (String<N>) or an output (Output<N>)
         static AttributeRole Of(std::string_view name);

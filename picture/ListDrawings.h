@@ -37,8 +37,8 @@ public:
     static constexpr std::size_t kAheadBytes = std::size_t{32} << 20;
     using Consumer = std::function<void(int index, const DrawnList& list)>;
 
-    ListDrawings(const TDataObject& project, const XmlText& text, const PictureMessages& messages, Consumer finish,
-                 Consumer handOut, std::size_t aheadBytes = kAheadBytes);
+    ListDrawings(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
+                 Consumer finish, Consumer handOut, std::size_t aheadBytes = kAheadBytes);
     ListDrawings(const ListDrawings&) = delete;
     ListDrawings& operator=(const ListDrawings&) = delete;
 
@@ -65,7 +65,9 @@ private:
     void Draw(ListDrawing& drawing, int index, std::unique_lock<std::mutex>& lock);
     // Hands out the lists that are done, from the next one on in order.
     void HandOutDone(std::unique_lock<std::mutex>& lock);
-    bool Ended() const { return failure_ != nullptr || (nextToHandOut_ == project_.ChildCount() && !handingOut_); }
+    bool Ended() const {
+        return failure_ != nullptr || (nextToHandOut_ == project_.ChildCount() && !handingOut_);
+    }
 
     const TDataObject& project_;
     const XmlText& text_;
@@ -77,7 +79,7 @@ private:
     std::condition_variable changed_;
     int nextToHandOut_ = 0;
     int nextToTake_ = 0;
-    std::deque<Taken> taken_;  // lists nextToHandOut_ .. nextToTake_ - 1
+    std::deque<Taken> taken_;       // lists nextToHandOut_ .. nextToTake_ - 1
     std::size_t waitingBytes_ = 0;  // of the drawings done and not handed out
     bool handingOut_ = false;       // a thread is handing out lists
     std::exception_ptr failure_;

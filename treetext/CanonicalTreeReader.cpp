@@ -75,10 +75,12 @@ std::size_t CanonicalTreeReader::FindRestStart(std::string_view bytes) {
     // The empty line before an object clause that is not the deepest.
     constexpr std::string_view kClauseStart = "object = (\r\n";
     const std::size_t deepest = TCodeGenerator::Indentation(INT_MAX).size();
-    for (std::size_t at = bytes.find("\n\r\n"); at != std::string_view::npos; at = bytes.find("\n\r\n", at + 1)) {
+    for (std::size_t at = bytes.find("\n\r\n"); at != std::string_view::npos;
+         at = bytes.find("\n\r\n", at + 1)) {
         const std::size_t clause = bytes.find_first_not_of(' ', at + 3);
         if (clause == std::string_view::npos) break;
-        if ((clause - at - 3) < deepest && bytes.substr(clause, kClauseStart.size()) == kClauseStart) return at + 1;
+        if ((clause - at - 3) < deepest && bytes.substr(clause, kClauseStart.size()) == kClauseStart)
+            return at + 1;
     }
     return std::string_view::npos;
 }

@@ -139,7 +139,8 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     WriteAttributesOpening(depth);
     attributes_.clear();
     object.Attributes().AppendTexts(attributes_);
-    for (const AttributeText& attribute : attributes_) WriteAttributeLine(attribute.name, attribute.value, depth);
+    for (const AttributeText& attribute : attributes_)
+        WriteAttributeLine(attribute.name, attribute.value, depth);
     WriteAttributesClosing(depth);
 }
 

@@ -79,7 +79,9 @@ std::size_t QuickTreeReader::FindRestStart(std::string_view bytes) {
             clause = bytes.find_first_not_of(" \t", clause);
             if (clause == std::string_view::npos || bytes.substr(clause, 2) != "/*") break;
             const std::size_t close = bytes.find("*/", clause + 2);
-            if (close == std::string_view::npos || bytes.substr(clause, close - clause).find('\n') != std::string_view::npos) break;
+            if (close == std::string_view::npos ||
+                bytes.substr(clause, close - clause).find('\n') != std::string_view::npos)
+                break;
             clause = close + 2;
         }
         if (clause == std::string_view::npos || clause + kObject.size() >= bytes.size()) break;

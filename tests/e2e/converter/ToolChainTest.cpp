@@ -125,7 +125,8 @@ TEST_F(ToolChainTest, SyntheticProjectCompilesAndRuns) {
 // program is generated and drawn. Every output is the same either way.
 TEST_F(ToolChainTest, LargeSourcesGiveTheSameOutputsInAnySpelling) {
     const std::vector<std::string> fixedMoment = {"SOURCE_DATE_EPOCH=983783103"};
-    const ProgramResult mkpro = RunIn(Directory(), BuiltProgram("mkpro"), {"--synthetic", "800000", "SYN.PRO"});
+    const ProgramResult mkpro =
+        RunIn(Directory(), BuiltProgram("mkpro"), {"--synthetic", "800000", "SYN.PRO"});
     ASSERT_EQ(mkpro.exitCode, 0) << mkpro.errors;
     ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "SYN.PRO"}, fixedMoment).exitCode, 0);
     const std::string canonical = ReadFileBytes(dir_.File("SYN.VRL"));
@@ -138,8 +139,8 @@ TEST_F(ToolChainTest, LargeSourcesGiveTheSameOutputsInAnySpelling) {
     for (const auto& [folder, text] : {std::pair{"crlf", canonical}, std::pair{"lf", lineFeeds}}) {
         std::filesystem::create_directory(dir_.Path() / folder);
         WriteFileBytes(dir_.File(std::string(folder) + "/SYN.VRL"), text);
-        const ProgramResult vormelc =
-            RunIn((dir_.Path() / folder).string(), BuiltProgram("vormelc"), {"/q", "--svg", "SYN.VRL"}, fixedMoment);
+        const ProgramResult vormelc = RunIn((dir_.Path() / folder).string(), BuiltProgram("vormelc"),
+                                            {"/q", "--svg", "SYN.VRL"}, fixedMoment);
         EXPECT_EQ(vormelc.exitCode, 0) << folder << ": " << vormelc.output;
     }
     EXPECT_EQ(ReadFileBytes(dir_.File("lf/SYN.VRC")), canonical);

@@ -75,7 +75,8 @@ TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
     const std::vector<std::pair<const char*, std::function<void(BufferedFileWriter&)>>> firstWrites = {
         {"nothing", [](BufferedFileWriter&) {}},
         {"a few bytes", [](BufferedFileWriter& writer) { writer.Write("few"); }},
-        {"a full buffer", [&](BufferedFileWriter& writer) {
+        {"a full buffer",
+         [&](BufferedFileWriter& writer) {
              writer.Write(source.substr(0, kBuffer - 1));
              writer.Write("xy");
          }},

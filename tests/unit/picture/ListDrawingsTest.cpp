@@ -19,7 +19,8 @@ std::unique_ptr<TDataObject> ProjectOfLists(int lists) {
     auto project = NewProject();
     for (int i = 0; i < lists; ++i) {
         TDataObject& list = AddObject(*project, "List", "Name: L" + std::to_string(i));
-        for (int j = 0; j < i; ++j) AddObject(list, "Process", "Tag: " + std::to_string(j + 1) + "; Strings: 1; String0: x");
+        for (int j = 0; j < i; ++j)
+            AddObject(list, "Process", "Tag: " + std::to_string(j + 1) + "; Strings: 1; String0: x");
     }
     return project;
 }
@@ -43,7 +44,8 @@ struct DrawingRun {
 };
 
 // DrawAll on Project, failing where Fails says so.
-void DrawAll(const TDataObject& project, DrawingRun& run, const std::function<bool(int)>& finishFails = nullptr,
+void DrawAll(const TDataObject& project, DrawingRun& run,
+             const std::function<bool(int)>& finishFails = nullptr,
              const std::function<bool(int)>& handOutFails = nullptr,
              std::size_t aheadBytes = ListDrawings::kAheadBytes) {
     const XmlText text(TextCodePage::Windows1251);
@@ -56,7 +58,8 @@ void DrawAll(const TDataObject& project, DrawingRun& run, const std::function<bo
     };
     const auto handOut = [&](int index, const DrawnList& drawn) {
         const std::lock_guard lock(mutex);
-        if (std::count(run.finished.begin(), run.finished.end(), index) != 1) run.finishedBeforeHandedOut = false;
+        if (std::count(run.finished.begin(), run.finished.end(), index) != 1)
+            run.finishedBeforeHandedOut = false;
         run.handedOut.push_back(index);
         run.drawn.push_back(drawn);
         if (handOutFails && handOutFails(index)) throw std::runtime_error("cannot hand out");
@@ -100,11 +103,13 @@ TEST(ListDrawings, HandsOutEveryListInOrderAsDrawnOnOneThread) {
 TEST(ListDrawings, EndsWithTheFirstFailureInListOrder) {
     const auto project = ProjectOfLists(3 * ListDrawings::kAhead);
     DrawingRun finishing;
-    EXPECT_THROW(DrawAll(*project, finishing, [](int index) { return index == 5 || index == 9; }), std::runtime_error);
+    EXPECT_THROW(DrawAll(*project, finishing, [](int index) { return index == 5 || index == 9; }),
+                 std::runtime_error);
     EXPECT_EQ(finishing.handedOut, Upto(5));
 
     DrawingRun handingOut;
-    EXPECT_THROW(DrawAll(*project, handingOut, nullptr, [](int index) { return index == 3; }), std::runtime_error);
+    EXPECT_THROW(DrawAll(*project, handingOut, nullptr, [](int index) { return index == 3; }),
+                 std::runtime_error);
     EXPECT_EQ(handingOut.handedOut, Upto(4));
 }
 

@@ -139,6 +139,7 @@ TEST(NameTable, ThreadsMayNameWithATableOfTheirOwn) {
 
     const std::vector<NameId> numbers = own.NumbersIn(NameTable::Shared());
     ASSERT_EQ(numbers.size(), own.Count());
-    for (NameId id = 0; id < own.Count(); ++id) EXPECT_EQ(NameTable::Shared().Spelling(numbers[id]), own.Spelling(id));
+    for (NameId id = 0; id < own.Count(); ++id)
+        EXPECT_EQ(NameTable::Shared().Spelling(numbers[id]), own.Spelling(id));
     EXPECT_EQ(numbers[NameTable::kEmpty], NameTable::kEmpty);
 }

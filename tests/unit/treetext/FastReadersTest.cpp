@@ -227,11 +227,13 @@ std::unique_ptr<TDataObject> PlainProject(int lists, int elements) {
 std::string QuickSpelling(const std::string& written) {
     std::string text;
     std::size_t begin = 0;
-    for (std::size_t end = written.find("\r\n"); end != std::string::npos; end = written.find("\r\n", begin)) {
+    for (std::size_t end = written.find("\r\n"); end != std::string::npos;
+         end = written.find("\r\n", begin)) {
         std::string line = written.substr(begin, end - begin);
         begin = end + 2;
         line.erase(0, line.find_first_not_of(' '));
-        if (const std::size_t equals = line.find(" = "); equals != std::string::npos) line.replace(equals, 3, "=");
+        if (const std::size_t equals = line.find(" = "); equals != std::string::npos)
+            line.replace(equals, 3, "=");
         if (line.starts_with("object")) line = "/* clause */ OBJECT" + line.substr(6);
         if (line.starts_with("type")) line = "TYPE" + line.substr(4);
         text += line + "\n";
@@ -275,7 +277,9 @@ TEST(ReadingInTwo, GivesTheOutcomeOfOneReaderFromAnyOffset) {
     for (const std::string& text : texts) {
         const ReadOutcome expected = ReadWithParser("TWO.VRL", text);
         for (const std::uint64_t restStart : RestStarts(text)) {
-            ASSERT_EQ(ReadWithParser("TWO.VRL", text, restStart), expected) << "rest from " << restStart << ":\n" << text;
+            ASSERT_EQ(ReadWithParser("TWO.VRL", text, restStart), expected)
+                << "rest from " << restStart << ":\n"
+                << text;
         }
     }
 }
@@ -289,7 +293,8 @@ TEST(ReadingInTwo, JoinsTheRestAtAClauseStart) {
     const std::string spelled = QuickSpelling(written);
     const TempDir dir;
     const std::string file = dir.File("TWO.VRL");
-    for (const auto& [text, way] : {std::pair{written, ReadWay::WriterForm}, std::pair{spelled, ReadWay::Quick}}) {
+    for (const auto& [text, way] :
+         {std::pair{written, ReadWay::WriterForm}, std::pair{spelled, ReadWay::Quick}}) {
         const ReadOutcome expected = ReadWithParser("TWO.VRL", text);
         WriteFileBytes(file, text);
         int joined = 0;
