@@ -10,11 +10,6 @@
 
 namespace vormel {
 
-// What a fast reader's reading came to: the whole text read; stopped at the
-// point it was asked to stop at, to read on or to be joined by the reader
-// of the rest; or a text it does not take.
-enum class ReadStatus : std::uint8_t { Read, Stopped, Failed };
-
 // The objects whose bodies a fast reader is reading, innermost last, and
 // where each goes once its body is read.
 //

@@ -11,6 +11,7 @@
 #include "common/InputStream.h"
 #include "treetext/InputWindow.h"
 #include "treetext/OpenObjects.h"
+#include "treetext/ReadStatus.h"
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 
@@ -33,8 +34,6 @@ namespace vormel {
 // point, a reader of the rest from there.
 class QuickTreeReader {
 public:
-    static constexpr std::uint64_t kNoStop = UINT64_MAX;
-
     // Builds the tree under Root, which must be empty.
     QuickTreeReader(InputStream& input, TDataObject& root);
     // Reads the rest of a text from where Input stands (ReadRest).

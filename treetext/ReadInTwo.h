@@ -6,7 +6,7 @@
 
 #include "common/InputStream.h"
 #include "tree/NameTable.h"
-#include "treetext/OpenObjects.h"
+#include "treetext/ReadStatus.h"
 
 namespace vormel {
 

@@ -102,20 +102,21 @@ bool TTreeParser::ReadQuickly() {
 
 template <class Reader>
 ReadStatus TTreeParser::ReadFast(Reader& reader) {
-    const std::uint64_t restStart = RestStart<Reader>();
-    if (restStart == kNoRestStart) return reader.Read();
-    return ReadInTwo(scanner_.Input(), reader, restStart, readInTwo_);
+    const std::optional<std::uint64_t> restStart = RestStart<Reader>();
+    if (!restStart) return reader.Read();
+    return ReadInTwo(scanner_.Input(), reader, *restStart, readInTwo_);
 }
 
 template <class Reader>
-std::uint64_t TTreeParser::RestStart() {
-    if (forcedRestStart_) return *forcedRestStart_;
+std::optional<std::uint64_t> TTreeParser::RestStart() {
+    if (forcedRestStart_) return forcedRestStart_;
     const InputStream& input = scanner_.Input();
-    if (input.Size() < kReadInTwoSize) return kNoRestStart;
+    if (input.Size() < kReadInTwoSize) return std::nullopt;
     InputStream middle = input.Part(input.Size() / 2);
     middle.Fill(kRestSearchSize);
     const std::size_t found = Reader::FindRestStart(middle.Unread());
-    return found == std::string_view::npos ? kNoRestStart : middle.Offset() + found;
+    if (found == std::string_view::npos) return std::nullopt;
+    return middle.Offset() + found;
 }
 
 void TTreeParser::WriteTreeTo(TObjectTreeWriter& writer, WrittenChildren* progress) const {

@@ -10,8 +10,8 @@
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 #include "treetext/ObjectTreeWriter.h"
-#include "treetext/OpenObjects.h"
 #include "treetext/ParseMessages.h"
+#include "treetext/ReadStatus.h"
 #include "treetext/Scanner.h"
 #include "treetext/Token.h"
 
@@ -82,10 +82,9 @@ private:
     // Reads the source with Reader, in two at once where it is large.
     template <class Reader>
     ReadStatus ReadFast(Reader& reader);
-    // Where a second reader of kind Reader would start, or kNoRestStart.
+    // Where a second reader of kind Reader would start, if anywhere.
     template <class Reader>
-    std::uint64_t RestStart();
-    static constexpr std::uint64_t kNoRestStart = UINT64_MAX;
+    std::optional<std::uint64_t> RestStart();
     // The object whose body is being read.
     TDataObject& Current() const { return open_.empty() ? *root_ : *open_.back(); }
 
