@@ -12,9 +12,16 @@ namespace vormel {
 // a library call.
 template <std::size_t MaxCount = SIZE_MAX>
 inline void CopyBytes(char* to, const char* from, std::size_t count) {
-    if constexpr (MaxCount > 16) {
-        if (count > 16) {
+    if constexpr (MaxCount > 32) {
+        if (count > 32) {
             std::memcpy(to, from, count);
+            return;
+        }
+    }
+    if constexpr (MaxCount >= 16) {
+        if (count >= 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
             return;
         }
     }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "common/ByteCopy.h"
 
 namespace vormel {
 
@@ -24,8 +25,8 @@ class AttributeBatch {
 public:
     void Add(std::string_view name, std::string_view value) {
         char* const text = Room(name.size() + value.size());
-        std::memcpy(text, name.data(), name.size());
-        std::memcpy(text + name.size(), value.data(), value.size());
+        CopyBytes(text, name.data(), name.size());
+        CopyBytes(text + name.size(), value.data(), value.size());
         pairs_.push_back({{text, name.size()}, {text + name.size(), value.size()}});
     }
     std::size_t Count() const { return pairs_.size(); }

@@ -209,11 +209,10 @@ bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
     return true;
 }
 
-void TAttributeList::AppendTexts(std::vector<AttributeText>& texts) const {
-    const NameTable& names = NameTable::Shared();
+void TAttributeList::AppendNamedValues(std::vector<NamedValue>& attributes) const {
     for (int i = 0; i < Count(); ++i) {
         const Record& record = block_->Records()[i];
-        texts.push_back({names.Spelling(record.name), ValueOf(record)});
+        attributes.push_back({record.name, ValueOf(record)});
     }
 }
 

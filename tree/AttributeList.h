@@ -15,6 +15,13 @@
 
 namespace vormel {
 
+// An attribute as the number of its name's spelling (NameTable::Shared)
+// and a view of its value.
+struct NamedValue {
+    NameId name;
+    std::string_view value;
+};
+
 // Three-way comparison of two byte strings where an empty string counts as
 // absent and sorts before any present one. Without case sensitivity 'A'..'Z'
 // compare as their small letters; every other byte compares exactly.
@@ -71,9 +78,9 @@ public:
     // when there is none.
     bool Lookup(std::string_view name, std::string& value) const;
 
-    // Appends the views of all names and values in order to Texts, valid as
-    // NameView and ValueView.
-    void AppendTexts(std::vector<AttributeText>& texts) const;
+    // Appends all names' numbers and values' views in order to Attributes,
+    // the views valid as ValueView.
+    void AppendNamedValues(std::vector<NamedValue>& attributes) const;
     // Appends the numbers of all names in order to Numbers, for a reader
     // that tells attributes by their names' numbers in one pass.
     void AppendNameNumbers(std::vector<NameId>& numbers) const;

@@ -85,33 +85,36 @@ bool SameText(const char* text, const char* stored, std::size_t count) {
     return Words<Fold>::At(text + count - 8) == Load64(stored + count - 8);
 }
 
-// The slot of Spelling among the 64 recently interned ones: its length and
-// its first and last bytes (up to four of each), mixed.
-std::size_t RecentSlot(std::string_view spelling) {
-    if (spelling.empty()) return 0;
-    const std::uint64_t key = TailWord(spelling.data(), spelling.size()) ^ spelling.size();
-    return (key * 0x9E3779B97F4A7C15) >> 58;
+// A spelling's first and last bytes (up to four of each), which are all of
+// its bytes when it has at most eight.
+std::uint64_t RecentKey(std::string_view spelling) {
+    return spelling.empty() ? 0 : TailWord(spelling.data(), spelling.size());
 }
+
+// A spelling's length and key mixed, whose high bits (which depend on all
+// of the key's) choose its slot among the recently looked up ones.
+std::uint64_t RecentHash(std::uint64_t key, std::size_t length) { return (key ^ length) * 0x9E3779B97F4A7C15; }
+std::uint64_t RecentHash(std::string_view spelling) { return RecentHash(RecentKey(spelling), spelling.size()); }
 
 }  // namespace
 
 NameTable::NameTable() : slots_(kFirstSlots, kUnknown) {
-    recent_.fill(kUnknown);
+    recent_.fill({0, 0, kUnknown});
     for (std::atomic<NameId>& recent : recentFolded_) recent.store(kUnknown, std::memory_order_relaxed);
     Add({}, kEmpty);
 }
 
 NameId NameTable::Intern(std::string_view spelling) {
     spelling = spelling.substr(0, kMaxLength);
-    NameId& recent = recent_[RecentSlot(spelling)];
-    if (recent != kUnknown) {
-        const std::string_view stored = spellings_[recent];
-        if (stored.size() == spelling.size() && SameText<false>(spelling.data(), stored.data(), spelling.size())) {
-            return recent;
-        }
+    const std::uint64_t key = RecentKey(spelling);
+    RecentName& recent = recent_[RecentHash(key, spelling.size()) >> (64 - kRecentSlotBits)];
+    // The key holds the whole of a spelling of up to eight bytes.
+    if (recent.id != kUnknown && recent.key == key && recent.length == spelling.size() &&
+        (spelling.size() <= 8 || SameText<false>(spelling.data(), spellings_[recent.id].data(), spelling.size()))) {
+        return recent.id;
     }
-    recent = InternAnew(spelling);
-    return recent;
+    recent = {key, static_cast<std::uint32_t>(spelling.size()), InternAnew(spelling)};
+    return recent.id;
 }
 
 NameId NameTable::InternAnew(std::string_view spelling) {
@@ -139,7 +142,7 @@ NameId NameTable::Find(std::string_view spelling) const {
 NameId NameTable::FindFolded(std::string_view spelling) const {
     if (spelling.size() > kMaxLength) return kUnknown;
     // The same few names are looked up again and again.
-    std::atomic<NameId>& recent = recentFolded_[RecentSlot(spelling)];
+    std::atomic<NameId>& recent = recentFolded_[RecentHash(spelling) >> (64 - kRecentSlotBits)];
     if (const NameId id = recent.load(std::memory_order_relaxed); id != kUnknown) {
         const std::string_view stored = spellings_[id];
         if (stored.size() == spelling.size() && SameText<true>(spelling.data(), stored.data(), spelling.size())) {

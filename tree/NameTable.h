@@ -116,11 +116,18 @@ private:
     // or kUnknown; its size is a power of two.
     std::vector<NameId> slots_;
     // The numbers that Intern answered last, by a key made of the length
-    // and the first and last bytes (RecentSlot): a tree names its
+    // and the first and last bytes (RecentHash): a tree names its
     // attributes with the same few spellings again and again, and a hit
-    // spares the hash and the probe.
-    static constexpr std::size_t kRecentSlots = 64;
-    std::array<NameId, kRecentSlots> recent_;
+    // spares the hash and the probe (and for a spelling of up to eight
+    // bytes, which its key holds whole, the comparison too).
+    static constexpr unsigned kRecentSlotBits = 8;
+    static constexpr std::size_t kRecentSlots = std::size_t{1} << kRecentSlotBits;
+    struct RecentName {
+        std::uint64_t key;  // RecentKey of its spelling
+        std::uint32_t length;
+        NameId id;
+    };
+    std::array<RecentName, kRecentSlots> recent_;
     // The same for FindFolded: folded numbers, whose spellings are folded.
     // Lookups on several threads share them, and each number found is
     // checked against its spelling before it is used.

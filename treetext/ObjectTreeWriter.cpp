@@ -42,11 +42,14 @@ public:
     // needs one.
     void AddQuoted(std::string_view text) {
         *end_++ = '"';
+        AddEscaped(text);
+        *end_++ = '"';
+    }
+    void AddEscaped(std::string_view text) {
         for (const char c : text) {
             if (kEscaped[static_cast<std::uint8_t>(c)]) *end_++ = '\\';
             *end_++ = c;
         }
-        *end_++ = '"';
     }
     // Ends the line and writes it.
     void End() {
@@ -138,9 +141,14 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     if (object.AttributeCount() == 0) return;
     WriteAttributesOpening(depth);
     attributes_.clear();
-    object.Attributes().AppendTexts(attributes_);
-    for (const AttributeText& attribute : attributes_)
-        WriteAttributeLine(attribute.name, attribute.value, depth);
+    object.Attributes().AppendNamedValues(attributes_);
+    for (const NamedValue& attribute : attributes_) {
+        Line line(*this);
+        line.Add(heads_.Head(attribute.name, depth));
+        line.AddEscaped(attribute.value);
+        line.Add("\"");
+        line.End();
+    }
     WriteAttributesClosing(depth);
 }
 

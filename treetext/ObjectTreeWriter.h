@@ -7,6 +7,7 @@
 
 #include "common/CodeGenerator.h"
 #include "common/InputStream.h"
+#include "treetext/AttributeLineHeads.h"
 #include "tree/DataObject.h"
 #include "tree/WrittenChildren.h"
 
@@ -54,7 +55,8 @@ private:
     // The type line and the attributes clause of one body.
     void WriteBodyHead(const TDataObject& object, int depth);
 
-    std::vector<AttributeText> attributes_;  // of the object being written
+    std::vector<NamedValue> attributes_;  // of the object being written
+    AttributeLineHeads heads_;
 };
 
 }  // namespace vormel
