@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -130,4 +131,33 @@ TEST(TObjectTreeWriter, CapsIndentationAt255BlanksInDeepTrees) {
     }
     EXPECT_EQ(opened, static_cast<std::size_t>(kDepth));
     EXPECT_EQ(written.substr(written.size() - kTrailer.size() - 5), ")\r\n\r\n" + kTrailer);
+}
+
+TEST(TObjectTreeWriter, WritesAttributeLinesAtEveryDepth) {
+    // The same names at many depths, a name of the longest length, and
+    // depths beyond the capped indentation.
+    const std::string longName(255, 'n');
+    auto root = std::make_unique<TDataObject>();
+    TDataObject* deepest = root.get();
+    std::string expectedLines;
+    for (int depth = 0; depth <= 140; ++depth) {
+        deepest->AddAttribute("Depth", std::to_string(depth));
+        deepest->AddAttribute(longName, "\"");
+        const std::string indentation(static_cast<std::size_t>(std::min(2 * depth, 255)) + 2, ' ');
+        expectedLines += indentation + "Depth = \"" + std::to_string(depth) + "\"\r\n";
+        expectedLines += indentation + longName + " = \"\\\"\"\r\n";
+        auto child = Object("");
+        TDataObject* const next = child.get();
+        deepest->AddChild(std::move(child));
+        deepest = next;
+    }
+    std::string attributeLines;
+    const std::string written = WrittenTree(root.get());
+    for (std::size_t at = 0; at < written.size();) {
+        const std::size_t end = written.find("\r\n", at) + 2;
+        const std::string line = written.substr(at, end - at);
+        if (line.find(" = \"") != std::string::npos) attributeLines += line;
+        at = end;
+    }
+    EXPECT_EQ(attributeLines, expectedLines);
 }
