@@ -1,6 +1,7 @@
 #include "common/BufferedFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,15 +21,22 @@ BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t 
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer is the only one
     room_ = capacity_;
-    emptyFirst_ = true;
+    EmptyOnOpening();
 }
 
-bool BufferedFileWriter::EmptyBeforeFirstWrite() {
-    if (!emptyFirst_) return true;
-    emptyFirst_ = false;
-    if (WriteBehind::Empty(file_) == 0) return true;
-    Stop(kWriteError);
-    return false;
+void BufferedFileWriter::EmptyOnOpening() {
+    struct stat status {};
+    if (::fstat(::fileno(file_), &status) != 0) {
+        Stop(kWriteError);
+        return;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_size == 0) return;
+    if (static_cast<std::uint64_t>(status.st_size) < kEmptyInBackgroundSize) {
+        if (::ftruncate(::fileno(file_), 0) != 0) Stop(kWriteError);
+        return;
+    }
+    writeBehind_ = std::make_unique<WriteBehind>(file_);
+    writeBehind_->StartEmptying();
 }
 
 BufferedFileWriter::BufferedFileWriter(std::string* memory, std::size_t bufferSize)
@@ -69,13 +77,10 @@ void BufferedFileWriter::Flush() {
         WriteToFile({buffer_.get(), used_});
         if (status_ != 0) return;
     } else if (used_ > 0) {
-        if (!writeBehind_) {
-            writingBuffer_.reset(new char[capacity_]);
-            writeBehind_ = std::make_unique<WriteBehind>(file_);
-        }
+        if (!writeBehind_) writeBehind_ = std::make_unique<WriteBehind>(file_);
+        if (!writingBuffer_) writingBuffer_.reset(new char[capacity_]);
         // The buffer written before is done once the next one may start.
-        if (const int error = writeBehind_->Start(buffer_.get(), used_, std::exchange(emptyFirst_, false));
-            error != 0) {
+        if (const int error = writeBehind_->Start(buffer_.get(), used_); error != 0) {
             errno = error;
             Stop(kWriteError);
             return;
@@ -96,9 +101,7 @@ void BufferedFileWriter::WaitForWriteBehind() {
 
 void BufferedFileWriter::WriteToFile(std::string_view bytes) {
     WaitForWriteBehind();
-    if (status_ == 0 && EmptyBeforeFirstWrite() &&
-        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        Stop(kWriteError);
+    if (status_ == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Stop(kWriteError);
 }
 
 void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end) {
@@ -114,7 +117,7 @@ void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin,
     }
     Flush();
     WaitForWriteBehind();
-    if (status_ != 0 || !EmptyBeforeFirstWrite()) return;
+    if (status_ != 0) return;
     auto from = static_cast<off_t>(begin);
     while (static_cast<std::uint64_t>(from) < end) {
         const std::uint64_t rest = end - static_cast<std::uint64_t>(from);
@@ -175,7 +178,6 @@ void BufferedFileWriter::Close() {
     if (file_ == nullptr) return;
     if (status_ == 0) Flush();
     WaitForWriteBehind();
-    if (status_ == 0) EmptyBeforeFirstWrite();
     writeBehind_.reset();  // its thread ends before the file closes
     if (std::fclose(file_) != 0) Stop(kWriteError);
     file_ = nullptr;

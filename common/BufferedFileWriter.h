@@ -12,17 +12,14 @@
 
 namespace vormel {
 
-// Creates a file, or opens the file of that name, and writes it through a
-// buffer. A full buffer goes to the file on a thread of its own
-// (WriteBehind) while the next one fills; Close waits for it. A file that
-// exists keeps its bytes until the first write, which empties it first:
-// emptying a large file takes the system a while, which is better spent by
-// the thread that writes (the one in the background, or the caller's copy
-// on a thread of its own) than when the file is opened; a file that gets
-// no bytes at all is emptied by Close. The status is sticky: from the first
-// failure on (the file cannot be created, a write fails) nothing more is
-// written and the status stays non-zero; a write that fails in the
-// background is known at the next flush or at Close.
+// Creates a file, or opens and empties the file of that name, and writes it
+// through a buffer. A full buffer goes to the file on a thread of its own
+// (WriteBehind) while the next one fills; Close waits for it. Emptying a
+// large file takes the system a while (it drops the file's cached pages),
+// so that thread does it too while the caller goes on. The status is
+// sticky: from the first failure on (the file cannot be created, emptied
+// or written) nothing more is written and the status stays non-zero; a
+// failure in the background is known at the next flush or at Close.
 class BufferedFileWriter {
 public:
     static constexpr int kCreateError = 2;
@@ -86,15 +83,17 @@ private:
     void CopyThroughBuffer(int descriptor, std::uint64_t begin, std::uint64_t end);
     // Takes the error number from errno, which the failed call has just set.
     void Stop(int status);
-    // Empties the file now unless that was done; False (and stopped) when
-    // that fails.
-    bool EmptyBeforeFirstWrite();
+    // Empties a file that holds bytes: one of kEmptyInBackgroundSize or
+    // more in the background, a smaller one at once.
+    void EmptyOnOpening();
+    static constexpr std::uint64_t kEmptyInBackgroundSize = 1 << 20;
 
     std::FILE* file_ = nullptr;
     std::string* memory_ = nullptr;  // the target when there is no file
     std::unique_ptr<char[]> buffer_;
-    // The buffer being written in the background, and the writer of it; both
-    // made at the first flush to a file.
+    // The buffer being written in the background, and the writer of it:
+    // made at the first flush to a file, or the writer when a large file
+    // is emptied.
     std::unique_ptr<char[]> writingBuffer_;
     std::unique_ptr<WriteBehind> writeBehind_;
     std::size_t capacity_;
@@ -103,7 +102,6 @@ private:
     std::size_t room_ = 0;
     int status_ = 0;
     int errorNumber_ = 0;
-    bool emptyFirst_ = false;  // the file still holds the bytes it had
 };
 
 }  // namespace vormel

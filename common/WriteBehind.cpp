@@ -1,6 +1,5 @@
 #include "common/WriteBehind.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +17,11 @@ WriteBehind::~WriteBehind() {
     thread_.join();
 }
 
-int WriteBehind::Start(const char* bytes, std::size_t count, bool emptyFirst) {
+int WriteBehind::Start(const char* bytes, std::size_t count) { return Queue(bytes, count, false); }
+
+void WriteBehind::StartEmptying() { Queue(nullptr, 0, true); }
+
+int WriteBehind::Queue(const char* bytes, std::size_t count, bool emptyFirst) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !pending_; });
     bytes_ = bytes;
@@ -37,14 +40,6 @@ int WriteBehind::Wait() {
     return error_;
 }
 
-int WriteBehind::Empty(std::FILE* file) {
-    const int descriptor = ::fileno(file);
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return errno;
-    if (!S_ISREG(status.st_mode) || status.st_size == 0) return 0;
-    return ::ftruncate(descriptor, 0) == 0 ? 0 : errno;
-}
-
 void WriteBehind::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -55,8 +50,9 @@ void WriteBehind::Run() {
         const bool emptyFirst = emptyFirst_;
         const bool failedBefore = error_ != 0;
         lock.unlock();
-        int error = failedBefore || !emptyFirst ? 0 : Empty(file_);
-        if (!failedBefore && error == 0 && std::fwrite(bytes, 1, count, file_) != count)
+        int error = 0;
+        if (!failedBefore && emptyFirst && ::ftruncate(::fileno(file_), 0) != 0) error = errno;
+        if (!failedBefore && error == 0 && count > 0 && std::fwrite(bytes, 1, count, file_) != count)
             error = errno != 0 ? errno : EIO;
         lock.lock();
         if (error_ == 0) error_ = error;

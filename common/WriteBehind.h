@@ -21,19 +21,20 @@ public:
     ~WriteBehind();
 
     // Waits for the write before, then writes the Count bytes at Bytes in
-    // the background, after emptying the file when EmptyFirst; they must
-    // stay untouched until the next Start or Wait. The answer is that of
-    // Wait for the write before.
-    int Start(const char* bytes, std::size_t count, bool emptyFirst = false);
+    // the background; they must stay untouched until the next Start or
+    // Wait. The answer is that of Wait for the write before.
+    int Start(const char* bytes, std::size_t count);
+    // Empties the file, a regular one, in the background before any write.
+    void StartEmptying();
     // Waits for the pending write; the system's error number (errno) of the
     // first write that failed, 0 while all went well.
     int Wait();
 
-    // Empties File, a regular one (others have nothing to empty); the
-    // system's error number of a failure, else 0.
-    static int Empty(std::FILE* file);
+
 
 private:
+    // Start, emptying the file first when EmptyFirst.
+    int Queue(const char* bytes, std::size_t count, bool emptyFirst);
     void Run();
 
     std::FILE* file_;

@@ -64,11 +64,11 @@ TEST(BufferedFileWriter, KeepsTheOrderOfPiecesOfAnySizeWrittenInEveryWay) {
 
 // A file that exists holds exactly what was written once the writer is
 // closed, whichever way of writing comes first, and is empty when nothing
-// was written; until the first write it keeps its bytes.
+// was written. A small one is emptied when it is opened, a large one in the
+// background.
 TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
     constexpr std::size_t kBuffer = 16;
     const TempDir dir;
-    const std::string old(1000, 'o');
     const std::string source = "the new bytes of the file, longer than its buffer";
     WriteFileBytes(dir.File("SOURCE"), source);
     const InputStream inFile = InputStream::OpenFile(dir.File("SOURCE"));
@@ -83,22 +83,26 @@ TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
         {"a piece larger than the buffer", [&](BufferedFileWriter& writer) { writer.Write(source); }},
         {"a copy", [&](BufferedFileWriter& writer) { writer.CopyFrom(inFile, 4, source.size()); }},
     };
-    for (const auto& [what, write] : firstWrites) {
-        WriteFileBytes(dir.File("OUT"), old);
-        std::string expected;
-        {
-            BufferedFileWriter writer(dir.File("OUT"), kBuffer);
-            EXPECT_EQ(ReadFileBytes(dir.File("OUT")), old) << what;
-            std::string memory;
-            BufferedFileWriter toMemory(&memory, kBuffer);
-            write(toMemory);
-            toMemory.Close();
-            expected = memory;
-            write(writer);
-            writer.Close();
-            EXPECT_EQ(writer.Status(), 0) << what;
+    for (const std::size_t oldSize : {std::size_t{1000}, std::size_t{3} << 20}) {
+        for (const auto& [what, write] : firstWrites) {
+            WriteFileBytes(dir.File("OUT"), std::string(oldSize, 'o'));
+            std::string expected;
+            {
+                BufferedFileWriter writer(dir.File("OUT"), kBuffer);
+                if (oldSize < (1 << 20)) {
+                    EXPECT_EQ(ReadFileBytes(dir.File("OUT")), "") << what;
+                }
+                std::string memory;
+                BufferedFileWriter toMemory(&memory, kBuffer);
+                write(toMemory);
+                toMemory.Close();
+                expected = memory;
+                write(writer);
+                writer.Close();
+                EXPECT_EQ(writer.Status(), 0) << what;
+            }
+            EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected) << what << " over " << oldSize << " bytes";
         }
-        EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected) << what;
     }
 }
 
