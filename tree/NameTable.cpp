@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteWords.h"
 #include "common/TextUtils.h"
 
 namespace vormel {
@@ -12,18 +13,6 @@ namespace {
 // Room for a few hundred names per block; a spelling never spans two.
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kFirstSlots = 1024;
-
-std::uint64_t Load64(const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-std::uint32_t Load32(const char* bytes) {
-    std::uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
 
 // The last 1 to 7 bytes of a text as one word, read in fixed-size pieces
 // that may overlap (a library call per name would cost more than the hash).

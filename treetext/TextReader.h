@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/ByteWords.h"
 #include "common/InputStream.h"
 
 namespace vormel {
@@ -46,9 +47,7 @@ private:
 inline const char* SkipSpaces(const char* next, const char* end) {
     constexpr std::uint64_t kSpaces = 0x2020202020202020;
     while (end - next >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, next, sizeof word);
-        if (const std::uint64_t others = word ^ kSpaces; others != 0) {
+        if (const std::uint64_t others = Load64(next) ^ kSpaces; others != 0) {
             // The first byte in memory that differs from a blank.
             const int bit = std::endian::native == std::endian::little ? std::countr_zero(others)
                                                                        : std::countl_zero(others);
