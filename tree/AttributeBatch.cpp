@@ -1,31 +1,19 @@
 #include "tree/AttributeBatch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace vormel {
 
-char* AttributeBatch::RoomInNextBlock(std::size_t size) {
-    if (current_ != nullptr) ++currentBlock_;
-    // The blocks are used again after Clear; one too small for this pair is
-    // passed over.
-    while (currentBlock_ < blocks_.size() && blockSizes_[currentBlock_] < size) ++currentBlock_;
-    if (currentBlock_ == blocks_.size()) {
-        const std::size_t blockSize = std::max(kBlockSize, size);
-        blocks_.push_back(std::make_unique<char[]>(blockSize));
-        blockSizes_.push_back(blockSize);
-    }
-    current_ = blocks_[currentBlock_].get();
-    currentSize_ = blockSizes_[currentBlock_];
-    used_ = size;
-    return current_;
-}
-
-void AttributeBatch::Clear() {
-    pairs_.clear();
-    currentBlock_ = 0;
-    current_ = blocks_.empty() ? nullptr : blocks_.front().get();
-    currentSize_ = blocks_.empty() ? 0 : blockSizes_.front();
-    used_ = 0;
+void AttributeBatch::GrowText() {
+    // Room for one more value of any length, doubled so that growing costs
+    // a logarithmic number of copies.
+    const std::size_t capacity = std::max<std::size_t>(2 * textCapacity_, 4096);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    if (textLength_ > 0) std::memcpy(larger.get(), text_.get(), textLength_);
+    text_ = std::move(larger);
+    textCapacity_ = capacity;
 }
 
 }  // namespace vormel

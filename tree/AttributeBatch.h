@@ -1,60 +1,56 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "common/ByteCopy.h"
+#include "tree/AttributeRecord.h"
+#include "tree/KeyedCollection.h"
+#include "tree/NameTable.h"
 
 namespace vormel {
 
-// One name/value pair as views of text held elsewhere, as a data object
-// takes several at once.
-struct AttributeText {
-    std::string_view name;
-    std::string_view value;
-};
-
-// Pairs gathered one at a time from texts that do not stay (a token that is
-// read again, a window of the input that moves on), copied into blocks that
-// stay where they are until the batch is cleared, so that the views of
-// the pairs stay good while more are added.
+// Attributes gathered one at a time from texts that do not stay (a token
+// that is read again, a window of the input that moves on), already in the
+// form an attribute list keeps them: a data object takes the whole batch
+// at once (TAttributeList::AddAll). Names are interned in the name table of
+// the calling thread. A batch keeps at most kMaxCollectionSize attributes,
+// as many as any list takes; more are only counted.
 class AttributeBatch {
 public:
     void Add(std::string_view name, std::string_view value) {
-        char* const text = Room(name.size() + value.size());
-        CopyBytes(text, name.data(), name.size());
-        CopyBytes(text + name.size(), value.data(), value.size());
-        pairs_.push_back({{text, name.size()}, {text + name.size(), value.size()}});
+        if (count_++ >= kMaxKept) return;
+        if (textLength_ + AttributeRecord::kMaxValue > textCapacity_) GrowText();
+        AttributeRecord& record = records_.emplace_back();
+        record.name = NameTable::Shared().Intern(name);
+        record.SetValue(value, text_.get(), textLength_);
     }
-    std::size_t Count() const { return pairs_.size(); }
-    // The pairs in their order; good until Clear.
-    std::span<const AttributeText> Pairs() const { return pairs_; }
-    // Forgets the pairs and keeps the blocks for the next ones.
-    void Clear();
+    // Every attribute added since the last Clear, kept or not.
+    std::size_t Count() const { return count_; }
+    // The kept attributes in their order, and the bytes of their longer
+    // values; good until the next Add or Clear.
+    std::span<const AttributeRecord> Records() const { return records_; }
+    std::string_view Text() const { return {text_.get(), textLength_}; }
+    // Forgets the attributes and keeps the room for the next ones.
+    void Clear() {
+        records_.clear();
+        textLength_ = 0;
+        count_ = 0;
+    }
 
 private:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+    static constexpr std::size_t kMaxKept = kMaxCollectionSize;
 
-    // Room for Size more bytes, in a new block where the current one is
-    // full.
-    char* Room(std::size_t size) {
-        if (used_ + size > currentSize_) return RoomInNextBlock(size);
-        char* const room = current_ + used_;
-        used_ += size;
-        return room;
-    }
-    char* RoomInNextBlock(std::size_t size);
+    void GrowText();
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::vector<std::size_t> blockSizes_;
-    std::size_t currentBlock_ = 0;
-    char* current_ = nullptr;      // the current block, once there is one
-    std::size_t currentSize_ = 0;  // its size
-    std::size_t used_ = 0;         // the bytes taken in it
-    std::vector<AttributeText> pairs_;
+    std::vector<AttributeRecord> records_;
+    std::unique_ptr<char[]> text_;
+    std::uint32_t textLength_ = 0;
+    std::size_t textCapacity_ = 0;
+    std::size_t count_ = 0;
 };
 
 }  // namespace vormel

@@ -13,15 +13,12 @@ namespace vormel {
 
 namespace {
 
-// Values of at most this many bytes stay in their entry.
-constexpr std::size_t kInlineValue = 3;
-constexpr std::size_t kMaxText = 255;
+constexpr std::size_t kInlineValue = AttributeRecord::kInlineValue;
+constexpr std::size_t kMaxText = AttributeRecord::kMaxValue;
 // Common allocators hand out blocks in steps of 16 bytes of which they keep 8
 // for themselves.
 constexpr std::size_t kAllocationStep = 16;
 constexpr std::size_t kAllocationOverhead = 8;
-
-std::string_view Cut(std::string_view text) { return text.substr(0, kMaxText); }
 
 std::size_t OutOfLineBytes(std::string_view value) {
     const std::size_t length = std::min(value.size(), kMaxText);
@@ -29,26 +26,6 @@ std::size_t OutOfLineBytes(std::string_view value) {
 }
 
 }  // namespace
-
-// One attribute in eight bytes. Text holds the value itself when it is short,
-// else the offset of its bytes in the block's text, low byte first; no list
-// has more than 16380 x 255 bytes of values, so three bytes are enough.
-struct TAttributeList::Record {
-    NameId name;
-    std::uint8_t length;
-    char text[kInlineValue];
-
-    std::size_t Offset() const {
-        return static_cast<unsigned char>(text[0]) | static_cast<std::size_t>(static_cast<unsigned char>(text[1])) << 8 |
-               static_cast<std::size_t>(static_cast<unsigned char>(text[2])) << 16;
-    }
-    void SetOffset(std::size_t offset) {
-        for (char& byte : text) {
-            byte = static_cast<char>(offset & 0xFF);
-            offset >>= 8;
-        }
-    }
-};
 
 // The header of the list's heap block, followed by RecordCapacity records and
 // then ByteCapacity bytes for the longer values.
@@ -114,14 +91,30 @@ int TAttributeList::Add(std::string_view name, std::string_view value) {
     return Count();
 }
 
-void TAttributeList::AddAll(std::span<const AttributeText> attributes) {
+void TAttributeList::AddAll(const AttributeBatch& batch) {
+    const std::span<const AttributeRecord> records = batch.Records();
     const std::size_t room = static_cast<std::size_t>(kMaxCollectionSize - Count());
-    const std::span<const AttributeText> fitting = attributes.first(std::min(room, attributes.size()));
-    std::size_t bytes = 0;
-    for (const AttributeText& attribute : fitting) bytes += OutOfLineBytes(attribute.value);
-    const RetiredBlock retired = fitting.empty() ? nullptr : Reserve(fitting.size() + kRoomForAMark, bytes, true);
-    for (const AttributeText& attribute : fitting) Append(attribute.name, attribute.value);
-    if (fitting.size() < attributes.size()) throw RunTimeError(RunTimeError::kCollectionOverflow);
+    const std::span<const AttributeRecord> fitting = records.first(std::min(room, records.size()));
+    if (!fitting.empty()) {
+        // The longer values of the fitting records are the start of the
+        // batch's text.
+        std::size_t bytes = 0;
+        for (auto record = fitting.rbegin(); record != fitting.rend() && bytes == 0; ++record) {
+            if (!record->Inline()) bytes = record->Offset() + record->length;
+        }
+        const RetiredBlock retired = Reserve(fitting.size() + kRoomForAMark, bytes, true);
+        Record* const added = block_->Records() + block_->count;
+        std::memcpy(added, fitting.data(), fitting.size() * sizeof(Record));
+        if (const std::size_t before = block_->byteCount; before > 0) {
+            for (Record& record : std::span(added, fitting.size())) {
+                if (!record.Inline()) record.SetOffset(record.Offset() + before);
+            }
+        }
+        std::memcpy(block_->Text() + block_->byteCount, batch.Text().data(), bytes);
+        block_->count = static_cast<std::uint16_t>(block_->count + fitting.size());
+        block_->byteCount += static_cast<std::uint32_t>(bytes);
+    }
+    if (fitting.size() < batch.Count()) throw RunTimeError(RunTimeError::kCollectionOverflow);
 }
 
 void TAttributeList::BlockDeleter::operator()(Block* block) const { Block::Destroy(block); }
@@ -147,17 +140,9 @@ TAttributeList::RetiredBlock TAttributeList::Reserve(std::size_t moreRecords, st
 }
 
 void TAttributeList::Append(std::string_view name, std::string_view value) {
-    value = Cut(value);
     Record& record = block_->Records()[block_->count];
     record.name = NameTable::Shared().Intern(name);
-    record.length = static_cast<std::uint8_t>(value.size());
-    if (value.size() <= kInlineValue) {
-        CopyBytes<kInlineValue>(record.text, value.data(), value.size());
-    } else {
-        record.SetOffset(block_->byteCount);
-        CopyBytes<kMaxText>(block_->Text() + block_->byteCount, value.data(), value.size());
-        block_->byteCount += static_cast<std::uint32_t>(value.size());
-    }
+    record.SetValue(value, block_->Text(), block_->byteCount);
     ++block_->count;
 }
 
@@ -173,8 +158,7 @@ const TAttributeList::Record& TAttributeList::RecordAt(int index) const {
 }
 
 std::string_view TAttributeList::ValueOf(const Record& record) const {
-    const char* const text = record.length <= kInlineValue ? record.text : block_->Text() + record.Offset();
-    return {text, record.length};
+    return record.Value(block_->Text());
 }
 
 std::string_view TAttributeList::NameView(int index) const {

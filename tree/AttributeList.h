@@ -10,6 +10,7 @@
 
 #include "tree/Attribute.h"
 #include "tree/AttributeBatch.h"
+#include "tree/AttributeRecord.h"
 #include "tree/KeyedCollection.h"
 #include "tree/NameTable.h"
 
@@ -31,9 +32,8 @@ int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive)
 // looks for an attribute of the same name; lookups find the first match.
 //
 // Object trees hold millions of attributes, so the list keeps them in one
-// heap block: per attribute eight bytes (the number of its name in the
-// shared name table, the length of its value and the value itself when it
-// has at most three bytes), then the bytes of the longer values. A name's
+// heap block: per attribute eight bytes (an AttributeRecord), then the bytes
+// of the longer values. A name's
 // view is valid for the whole run; a value's view until the list goes or an
 // attribute is added to it (the block may then move). Limits as for every
 // keyed collection: kMaxCollectionSize entries, run-time errors 213 and 214.
@@ -57,10 +57,10 @@ public:
     // hole in the heap that costs more than the entry, in memory and in time.
     static constexpr std::size_t kRoomForAMark = 1;
 
-    // Appends every pair of Attributes in their order, with room for these
-    // and kRoomForAMark more. Beyond the limit the pairs up to it are added,
-    // then as Add.
-    void AddAll(std::span<const AttributeText> attributes);
+    // Appends every attribute of Batch in their order, with room for these
+    // and kRoomForAMark more. Beyond the limit the attributes up to it are
+    // added, then as Add.
+    void AddAll(const AttributeBatch& batch);
 
     int Compare(const TAttribute& key1, const TAttribute& key2) const;
 
@@ -93,7 +93,7 @@ public:
     std::string_view FoldedValue(NameId folded) const;
 
 private:
-    struct Record;
+    using Record = AttributeRecord;
     struct Block;
 
     // Index of the first attribute whose name number, folded when Folded,

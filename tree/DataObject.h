@@ -35,9 +35,9 @@ public:
 
     // Appends the attribute even when one of that name exists.
     void AddAttribute(std::string_view name, std::string_view value) { attributes_.Add(name, value); }
-    // AddAttribute for each pair in order, in one step that leaves room for
-    // one more only.
-    void AddAttributes(std::span<const AttributeText> attributes) { attributes_.AddAll(attributes); }
+    // AddAttribute for each attribute of Batch in order, in one step that
+    // leaves room for one more only.
+    void AddAttributes(const AttributeBatch& batch) { attributes_.AddAll(batch); }
     int AttributeCount() const { return attributes_.Count(); }
     std::string AttributeName(int index) const { return attributes_.GetName(index); }
     std::string AttributeValue(int index) const { return attributes_.GetValue(index); }

@@ -169,7 +169,7 @@ bool CanonicalTreeReader::ReadAttributes(TDataObject& object, int depth) {
     }
     // The writer leaves out an empty clause.
     if (!TakeLineEnd() || attributes_.Count() == 0) return false;
-    object.AddAttributes(attributes_.Pairs());
+    object.AddAttributes(attributes_);
     attributes_.Clear();
     return true;
 }

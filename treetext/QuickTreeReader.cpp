@@ -287,7 +287,7 @@ bool QuickTreeReader::ReadAttributes(TDataObject& object) {
         attributes_.Add(name, current_.text);
         Advance();
     }
-    object.AddAttributes(attributes_.Pairs());
+    object.AddAttributes(attributes_);
     attributes_.Clear();
     return true;
 }

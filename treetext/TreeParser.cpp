@@ -148,7 +148,7 @@ void TTreeParser::ParseAttributes() {
     Require('(', ParseMessage::OpenParenExpected);
     while (ParseAttribute()) {
     }
-    Current().AddAttributes(pendingAttributes_.Pairs());
+    Current().AddAttributes(pendingAttributes_);
     pendingAttributes_.Clear();
     Require(')', ParseMessage::CloseParenExpected);
 }

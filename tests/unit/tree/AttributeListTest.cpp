@@ -87,16 +87,23 @@ TEST(TAttributeList, EndsWithRunTimeErrorsOutsideItsLimits) {
 
 TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
     TAttributeList list;
-    list.Add("First", "1");
-    const std::vector<AttributeText> more = {{"Second", "2"}, {"first", "3"}};
+    list.Add("First", "a value long enough for the list's text");
+    AttributeBatch more;
+    more.Add("Second", "2");
+    more.Add("first", "a longer value of the batch");
+    more.Add("Third", "and another");
     list.AddAll(more);
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.GetName(1) + list.GetValue(1) + list.GetName(2) + list.GetValue(2), "Second2first3");
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.GetName(1) + list.GetValue(1) + list.GetName(2) + list.GetValue(2) + list.GetName(3) +
+                  list.GetValue(3),
+              "Second2firsta longer value of the batchThirdand another");
     std::string value;
     ASSERT_TRUE(list.Lookup("FIRST", value));
-    EXPECT_EQ(value, "1");
+    EXPECT_EQ(value, "a value long enough for the list's text");
 
-    const std::vector<AttributeText> tooMany(kMaxCollectionSize - 2, AttributeText{"A", ""});
+    // Only the attributes up to the limit come, their longer values with them.
+    AttributeBatch tooMany;
+    for (int i = 0; i < kMaxCollectionSize; ++i) tooMany.Add("A", i % 2 == 0 ? "" : "value " + std::to_string(i));
     try {
         list.AddAll(tooMany);
         ADD_FAILURE() << "no run-time error";
@@ -104,27 +111,34 @@ TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
         EXPECT_EQ(error.Code(), 214);
     }
     EXPECT_EQ(list.Count(), kMaxCollectionSize);
+    EXPECT_EQ(list.GetValue(kMaxCollectionSize - 1), "value " + std::to_string(kMaxCollectionSize - 5));
 }
 
-// The views of the pairs stay good while more are added, past the size of
-// a block and with a pair larger than any block, and again after Clear.
-TEST(AttributeBatch, KeepsEveryPairWhileItGrows) {
+// Every attribute comes whole (values cut to 255 bytes) while the batch
+// grows, past the limit of a list (where the rest is only counted), and
+// again after Clear.
+TEST(AttributeBatch, KeepsEveryAttributeWhileItGrows) {
     AttributeBatch batch;
     for (int round = 0; round < 2; ++round) {
         std::vector<std::pair<std::string, std::string>> expected;
-        for (int i = 0; i < 5000; ++i) {
-            const std::size_t size = i == 2500 ? 100000 : static_cast<std::size_t>(i % 40);
-            expected.emplace_back("Name" + std::to_string(i), std::string(size, static_cast<char>('a' + i % 26)));
+        for (int i = 0; i < kMaxCollectionSize + 10; ++i) {
+            const std::size_t size = i == 2500 ? 100000 : static_cast<std::size_t>(i % 300);
+            expected.emplace_back("Name" + std::to_string(i % 50), std::string(size, static_cast<char>('a' + i % 26)));
             batch.Add(expected.back().first, expected.back().second);
         }
         ASSERT_EQ(batch.Count(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const AttributeText pair = batch.Pairs()[i];
-            ASSERT_TRUE(pair.name == expected[i].first && pair.value == expected[i].second) << "pair " << i;
+        ASSERT_EQ(batch.Records().size(), static_cast<std::size_t>(kMaxCollectionSize));
+        for (std::size_t i = 0; i < batch.Records().size(); ++i) {
+            const AttributeRecord& record = batch.Records()[i];
+            ASSERT_EQ(NameTable::Shared().Spelling(record.name), expected[i].first) << i;
+            ASSERT_EQ(record.Value(batch.Text().data()), expected[i].second.substr(0, 255)) << i;
         }
+        TAttributeList list;
+        EXPECT_THROW(list.AddAll(batch), RunTimeError);
+        EXPECT_EQ(list.GetValue(2500), std::string(255, 'a' + 2500 % 26));
         batch.Clear();
         EXPECT_EQ(batch.Count(), 0u);
-        EXPECT_TRUE(batch.Pairs().empty());
+        EXPECT_TRUE(batch.Records().empty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/RunTimeError.h"
@@ -107,13 +108,20 @@ int RunTimeErrorOf(const std::function<void()>& action) {
     return 0;
 }
 
+// A batch of Count attributes named Name with Value.
+AttributeBatch BatchOf(int count, std::string_view name, std::string_view value) {
+    AttributeBatch batch;
+    for (int i = 0; i < count; ++i) batch.Add(name, value);
+    return batch;
+}
+
 }  // namespace
 
 TEST(TDataObject, EndsWithRunTimeError214AtTheSameAdditionHoweverAttributesCome) {
-    const std::vector<AttributeText> one = {{"A", "1"}};
-    const std::vector<AttributeText> almostAll(kMaxCollectionSize - 1, AttributeText{"Name", "long value"});
-    const std::vector<AttributeText> all(kMaxCollectionSize, AttributeText{"N", ""});
-    const std::vector<AttributeText> tooMany(kMaxCollectionSize + 5, AttributeText{"N", "v"});
+    const AttributeBatch one = BatchOf(1, "A", "1");
+    const AttributeBatch almostAll = BatchOf(kMaxCollectionSize - 1, "Name", "long value");
+    const AttributeBatch all = BatchOf(kMaxCollectionSize, "N", "");
+    const AttributeBatch tooMany = BatchOf(kMaxCollectionSize + 5, "N", "v");
     struct Case {
         const char* how;
         std::function<void(TDataObject&)> fill;  // up to the limit
@@ -156,14 +164,14 @@ TEST(TDataObject, EndsWithRunTimeError213OutsideItsIndexes) {
 
 TEST(TDataObject, KeepsTextsOfEveryLengthUpTo255Bytes) {
     TDataObject object;
-    std::vector<AttributeText> batch;
+    AttributeBatch batch;
     std::vector<std::string> texts;
     for (std::size_t length = 0; length <= 300; ++length) {
         std::string text;
         for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i + length) % 26);
         texts.push_back(text);
     }
-    for (const std::string& text : texts) batch.push_back({text, text});
+    for (const std::string& text : texts) batch.Add(text, text);
     object.AddAttributes(batch);
     for (const std::string& text : texts) object.AddAttribute(text, text);  // one by one as well
     ASSERT_EQ(object.AttributeCount(), 2 * static_cast<int>(texts.size()));
@@ -214,7 +222,8 @@ TEST(TDataObject, CopiesAValueOfItsOwnWhileItsValuesMove) {
     const std::string value = "a value long enough to be kept after the entries";
     object.AddAttribute("First", value);
     for (int i = 0; i < 100; ++i) object.AddAttribute("Copy", object.AttributeValueView(i));
-    const std::vector<AttributeText> pairs = {{"Batch", object.AttributeValueView(50)}};
-    object.AddAttributes(pairs);
+    AttributeBatch batch;
+    batch.Add("Batch", object.AttributeValueView(50));
+    object.AddAttributes(batch);
     for (int i = 0; i < object.AttributeCount(); ++i) EXPECT_EQ(object.AttributeValueView(i), value) << i;
 }
