@@ -68,11 +68,10 @@ void ListRows::ReadRow(TDataObject& child, bool caseSensitive) {
                    static_cast<int>(outputs_.size()), 0, TagKey{}, type.kind, type.exactType, false});
     const bool connector = row.kind == ElementKind::Connector;
     CountAttributes counts;
-    names_.clear();
-    child.Attributes().AppendNameNumbers(names_);
-    const int attributes = static_cast<int>(names_.size());
-    for (int i = 0; i < attributes && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
-        const AttributeRole& role = attributeRoles_.Of(names_[static_cast<std::size_t>(i)]);
+    const std::span<const AttributeRecord> attributes = child.Attributes().Records();
+    const int count = static_cast<int>(attributes.size());
+    for (int i = 0; i < count && !(connector && row.tag >= 0 && row.tagEnd >= 0); ++i) {
+        const AttributeRole& role = attributeRoles_.Of(attributes[static_cast<std::size_t>(i)].name);
         switch (role.kind) {
             case AttributeRole::Kind::None: break;
             case AttributeRole::Kind::Tag: TakeFirst(row.tag, i); break;

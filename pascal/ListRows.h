@@ -122,7 +122,6 @@ private:
     int entry_ = -1;
     NameMemo<AttributeRole> attributeRoles_{AttributeRole::Of};
     NameMemo<TypeRole> typeRoles_{TypeRole::Of};
-    std::vector<NameId> names_;  // of the row being read
 };
 
 }  // namespace vormel

@@ -157,7 +157,7 @@ const TAttributeList::Record& TAttributeList::RecordAt(int index) const {
     return block_->Records()[index];
 }
 
-std::string_view TAttributeList::ValueOf(const Record& record) const {
+std::string_view TAttributeList::ValueOf(const AttributeRecord& record) const {
     return record.Value(block_->Text());
 }
 
@@ -193,15 +193,8 @@ bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
     return true;
 }
 
-void TAttributeList::AppendNamedValues(std::vector<NamedValue>& attributes) const {
-    for (int i = 0; i < Count(); ++i) {
-        const Record& record = block_->Records()[i];
-        attributes.push_back({record.name, ValueOf(record)});
-    }
-}
-
-void TAttributeList::AppendNameNumbers(std::vector<NameId>& numbers) const {
-    for (int i = 0; i < Count(); ++i) numbers.push_back(block_->Records()[i].name);
+std::span<const AttributeRecord> TAttributeList::Records() const {
+    return block_ != nullptr ? std::span<const Record>(block_->Records(), block_->count) : std::span<const Record>();
 }
 
 void TAttributeList::RenumberNames(std::span<const NameId> numbers) {

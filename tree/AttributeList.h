@@ -16,13 +16,6 @@
 
 namespace vormel {
 
-// An attribute as the number of its name's spelling (NameTable::Shared)
-// and a view of its value.
-struct NamedValue {
-    NameId name;
-    std::string_view value;
-};
-
 // Three-way comparison of two byte strings where an empty string counts as
 // absent and sorts before any present one. Without case sensitivity 'A'..'Z'
 // compare as their small letters; every other byte compares exactly.
@@ -78,12 +71,11 @@ public:
     // when there is none.
     bool Lookup(std::string_view name, std::string& value) const;
 
-    // Appends all names' numbers and values' views in order to Attributes,
-    // the views valid as ValueView.
-    void AppendNamedValues(std::vector<NamedValue>& attributes) const;
-    // Appends the numbers of all names in order to Numbers, for a reader
-    // that tells attributes by their names' numbers in one pass.
-    void AppendNameNumbers(std::vector<NameId>& numbers) const;
+    // The attributes as they are kept, in order, for a reader that walks
+    // them all at once; good until the next addition. A record's value is
+    // ValueOf(record), valid as ValueView.
+    std::span<const AttributeRecord> Records() const;
+    std::string_view ValueOf(const AttributeRecord& record) const;
 
     // Replaces the number N of every name by Numbers[N] (NameTable::NumbersIn).
     void RenumberNames(std::span<const NameId> numbers);
@@ -100,7 +92,6 @@ private:
     // is Id; Count when there is none.
     int IndexOf(NameId id, bool folded) const;
     const Record& RecordAt(int index) const;
-    std::string_view ValueOf(const Record& record) const;
     struct BlockDeleter {
         void operator()(Block* block) const;
     };

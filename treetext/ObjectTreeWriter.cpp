@@ -140,12 +140,11 @@ void TObjectTreeWriter::WriteBodyHead(const TDataObject& object, int depth) {
     WriteTypeLine(object.TypeView(), depth);
     if (object.AttributeCount() == 0) return;
     WriteAttributesOpening(depth);
-    attributes_.clear();
-    object.Attributes().AppendNamedValues(attributes_);
-    for (const NamedValue& attribute : attributes_) {
+    const TAttributeList& attributes = object.Attributes();
+    for (const AttributeRecord& attribute : attributes.Records()) {
         Line line(*this);
         line.Add(heads_.Head(attribute.name, depth));
-        line.AddEscaped(attribute.value);
+        line.AddEscaped(attributes.ValueOf(attribute));
         line.Add("\"");
         line.End();
     }

@@ -55,7 +55,6 @@ private:
     // The type line and the attributes clause of one body.
     void WriteBodyHead(const TDataObject& object, int depth);
 
-    std::vector<NamedValue> attributes_;  // of the object being written
     AttributeLineHeads heads_;
 };
 
