@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +56,9 @@ public:
 
     // The root data object: empty before Parse, the whole tree after it.
     TDataObject* Root() const { return root_.get(); }
-    // Releases the tree once nothing reads it any more; Root is null from
-    // then on.
-    void ReleaseTree() { root_.reset(); }
+    // Hands the tree over, to be released once nothing reads it any more;
+    // Root is null from then on.
+    std::unique_ptr<TDataObject> TakeTree() { return std::move(root_); }
     // 1 plus the number of line ends in the source, once Parse has returned;
     // 0 before.
     std::uint32_t LineCount() const { return lineCount_; }

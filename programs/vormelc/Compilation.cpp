@@ -119,10 +119,11 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     } else {
         GenerateAndDraw(parser.Root(), sourceName, options, generator, out);
     }
-    // A large tree takes a while to release, once nothing reads it:
-    // meanwhile the system may still be copying the source into the .VRC.
+    // A large tree takes a while to release, once nothing reads it: a
+    // thread of its own does that while the outputs are completed (and the
+    // system may still be copying the source into the .VRC).
     if (!copied) treeWriting.join();
-    parser.ReleaseTree();
+    std::jthread releasing([tree = parser.TakeTree()]() mutable { tree.reset(); });
     generator.Complete();
     if (treeWriting.joinable()) treeWriting.join();
     if (writingFailure != nullptr) std::rethrow_exception(writingFailure);
