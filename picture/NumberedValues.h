@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #include "pascal/NumberedAttributes.h"
 #include "tree/DataObject.h"
+#include "tree/NameMemo.h"
 
 namespace vormel {
 
@@ -17,8 +19,7 @@ namespace vormel {
 class NumberedValues {
 public:
     // Stems must not be empty.
-    explicit NumberedValues(std::initializer_list<std::string_view> stems)
-        : stems_(stems), itemsByStem_(stems.size()) {}
+    explicit NumberedValues(std::initializer_list<std::string_view> stems);
 
     // Finds the numbered attributes of Object, which must outlive the
     // lookups.
@@ -28,7 +29,16 @@ public:
     std::string_view Value(std::size_t stem, int number) const;
 
 private:
-    std::vector<std::string_view> stems_;
+    // A numbered attribute of one stem: the stem's index and the number.
+    struct StemNumber {
+        std::size_t stem;
+        int number;
+    };
+    using StemNumbers = std::vector<StemNumber>;
+
+    // For each name, what it numbers of every stem; worked out once per
+    // spelling.
+    NameMemo<StemNumbers> numbersByName_;
     const TDataObject* object_ = nullptr;
     // The attributes of each stem, sorted by number.
     std::vector<std::vector<NumberedAttribute>> itemsByStem_;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tree/NameTable.h"
@@ -14,8 +16,8 @@ namespace vormel {
 template <class Value>
 class NameMemo {
 public:
-    using Learn = Value (*)(std::string_view spelling);
-    explicit NameMemo(Learn learn) : learn_(learn) {}
+    using Learn = std::function<Value(std::string_view spelling)>;
+    explicit NameMemo(Learn learn) : learn_(std::move(learn)) {}
 
     const Value& Of(NameId name) {
         if (name >= values_.size()) values_.resize(name + 1);
