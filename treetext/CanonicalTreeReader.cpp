@@ -8,7 +8,6 @@
 #include "common/CodeGenerator.h"
 #include "common/PackedString.h"
 #include "tree/KeyedCollection.h"
-#include "treetext/ByteRuns.h"
 #include "treetext/CharacterTables.h"
 #include "treetext/ObjectTreeWriter.h"
 #include "treetext/TextReader.h"
@@ -25,7 +24,8 @@ constexpr std::size_t kLineRoom = 4096;
 
 // The bytes that a value holds as they stand: the writer puts a backslash
 // before control characters, the double quote and the backslash.
-constexpr const CharTable& kPlainValueTable = kRunTable<ByteRun::PlainValue>;
+constexpr CharTable kPlainValueTable =
+    WithChar(WithChar(CharRange(CharTable{}, ' ', '\xFF'), '"', false), '\\', false);
 
 }  // namespace
 
@@ -187,7 +187,7 @@ bool CanonicalTreeReader::ReadAttributeLine() {
 bool CanonicalTreeReader::ReadName(std::string_view& name) {
     if (window_.next == window_.end || !InTable(kIdentStartTable, *window_.next)) return false;
     const char* const start = window_.next++;
-    window_.next = SkipRun<ByteRun::Identifier>(window_.next, window_.end);
+    while (window_.next != window_.end && InTable(kIdentTable, *window_.next)) ++window_.next;
     name = {start, static_cast<std::size_t>(window_.next - start)};
     return name.size() <= kMaxText;
 }
@@ -195,7 +195,7 @@ bool CanonicalTreeReader::ReadName(std::string_view& name) {
 bool CanonicalTreeReader::ReadQuoted(std::string_view& value) {
     if (window_.next == window_.end || *window_.next != '"') return false;
     const char* const start = ++window_.next;
-    window_.next = SkipRun<ByteRun::PlainValue>(window_.next, window_.end);
+    while (window_.next != window_.end && InTable(kPlainValueTable, *window_.next)) ++window_.next;
     if (window_.next != window_.end && *window_.next == '"') {
         value = {start, static_cast<std::size_t>(window_.next++ - start)};
         return value.size() <= kMaxText;

@@ -6,7 +6,6 @@
 #include "common/PackedString.h"
 #include "common/TextUtils.h"
 #include "tree/KeyedCollection.h"
-#include "treetext/ByteRuns.h"
 #include "treetext/CharacterTables.h"
 
 namespace vormel {
@@ -21,6 +20,12 @@ constexpr std::size_t kTokenRoom = 1024;
 constexpr CharTable kLineEndTable = WithChar(WithChar(CharTable{}, '\r', true), '\n', true);
 // Blanks that end no line.
 constexpr CharTable kPlainBlankTable = WithChar(WithChar(kBlankTable, '\r', false), '\n', false);
+// What a string holds as it stands and ends no line: all but the
+// backslash, the quote, CR and LF.
+constexpr CharTable kPlainStringTable = WithChar(
+    WithChar(WithChar(WithChar(CharRange(CharTable{}, '\0', '\xFF'), '"', false), '\\', false), '\r', false), '\n',
+    false);
+
 // What a line comment runs over before the line end that closes it.
 constexpr CharTable kLineCommentTable = WithChar(WithChar(CharRange(CharTable{}, '\0', '\xFF'), '\r', false), '\n', false);
 
@@ -187,7 +192,7 @@ void QuickTreeReader::SkipLineComment() {
 
 void QuickTreeReader::ReadIdentifier() {
     const char* const start = window_.next;
-    window_.next = SkipRun<ByteRun::Identifier>(window_.next + 1, window_.end);
+    window_.next = SkipTable(kIdentTable, window_.next + 1, window_.end);
     const auto length = static_cast<std::size_t>(window_.next - start);
     // A longer name would be cut; the window may end inside it.
     if (length > kMaxText || window_.next == window_.end) return;
@@ -198,10 +203,10 @@ void QuickTreeReader::ReadIdentifier() {
 void QuickTreeReader::ReadString() {
     const char* const start = window_.next + 1;
     unpairedLineEnd_ = 0;  // the opening quote
-    const char* close = SkipRun<ByteRun::PlainString>(start, window_.end);
+    const char* close = SkipTable(kPlainStringTable, start, window_.end);
     while (close != window_.end && InTable(kLineEndTable, *close)) {
         CountLineEnd(*close);
-        close = SkipRun<ByteRun::PlainString>(close + 1, window_.end);
+        close = SkipTable(kPlainStringTable, close + 1, window_.end);
         if (close != start && !InTable(kLineEndTable, close[-1])) unpairedLineEnd_ = 0;
     }
     // An escape, a doubled quote, a string that would be cut or that does
@@ -243,7 +248,7 @@ bool QuickTreeReader::TakeValueInPlace(std::string_view& value) {
     next = SkipTable(kPlainBlankTable, next + 1, window_.end);
     if (next == window_.end || *next != '"') return false;
     const char* const start = next + 1;
-    const char* const close = SkipRun<ByteRun::PlainString>(start, window_.end);
+    const char* const close = SkipTable(kPlainStringTable, start, window_.end);
     if (close == window_.end || *close != '"' || close + 1 == window_.end || close[1] == '"') return false;
     value = {start, static_cast<std::size_t>(close - start)};
     if (value.size() > kMaxText) return false;
