@@ -13,12 +13,12 @@ int ClampCoordinate(long long value) {
 
 int ClampSize(long long value) { return std::max(0, ClampCoordinate(value)); }
 
-int CoordinateAttribute(const TDataObject& object, std::string_view name) {
-    return ClampCoordinate(StrToInt(object.AttributeView(name)));
+int CoordinateAttribute(const TDataObject& object, const NamedAttribute& name) {
+    return ClampCoordinate(StrToInt(name.In(object)));
 }
 
-int SizeAttribute(const TDataObject& object, std::string_view name) {
-    return ClampSize(StrToInt(object.AttributeView(name)));
+int SizeAttribute(const TDataObject& object, const NamedAttribute& name) {
+    return ClampSize(StrToInt(name.In(object)));
 }
 
 Point BorderPointTowards(const Box& box, Point target) {

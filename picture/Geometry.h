@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "tree/DataObject.h"
+#include "tree/NamedAttribute.h"
 
 namespace vormel {
 
@@ -31,9 +32,9 @@ struct Box {
 };
 
 // The attribute read with StrToInt and kept within the 16-bit range.
-int CoordinateAttribute(const TDataObject& object, std::string_view name);
+int CoordinateAttribute(const TDataObject& object, const NamedAttribute& name);
 // The same for a size: a negative value counts as 0.
-int SizeAttribute(const TDataObject& object, std::string_view name);
+int SizeAttribute(const TDataObject& object, const NamedAttribute& name);
 int ClampCoordinate(long long value);
 int ClampSize(long long value);
 

@@ -96,8 +96,8 @@ void ListDrawing::OpenSvg(const Box& viewBox, int index) {
 void ListDrawing::DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout) {
     const ElementKind kind = layout.Kind(position);
     const std::vector<int>* about = messages_.About(&child);
-    const std::string_view tag = child.AttributeView(kTagAttribute);
-    const std::string_view name = child.AttributeView(kNameAttribute);
+    const std::string_view tag = tag_.In(child);
+    const std::string_view name = name_.In(child);
     OpenGroup(child, tag, list, position, about);
     WriteTitle(child, tag, name, about);
     if (kind == ElementKind::Connector) {
@@ -243,7 +243,7 @@ void ListDrawing::DrawName(std::string_view name, ElementKind kind, const Box& b
 // width.
 void ListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const Box& box) {
     if (IsTerminator(kind)) return;
-    const int count = StrToInt(child.AttributeView(kStringsCount));
+    const int count = StrToInt(lineCount_.In(child));
     if (count <= 0) return;
     const bool condition = kind == ElementKind::Condition;
     // A diamond holds its text in the middle half of its height.

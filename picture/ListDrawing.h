@@ -56,6 +56,10 @@ private:
     const PictureMessages& messages_;
     std::string* out_ = nullptr;
     NumberedValues lines_{kStringStem};  // the text lines of one element at a time
+    // The attributes read from every element.
+    const NamedAttribute tag_{kTagAttribute};
+    const NamedAttribute name_{kNameAttribute};
+    const NamedAttribute lineCount_{kStringsCount};
 };
 
 }  // namespace vormel

@@ -70,16 +70,16 @@ void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positi
             positioned[i] = true;  // drawn from its knees or its ends
             continue;
         }
-        const std::string_view left = element.AttributeView(kLeftAttribute);
-        const std::string_view top = element.AttributeView(kTopAttribute);
+        const std::string_view left = left_.In(element);
+        const std::string_view top = top_.In(element);
         if (left.empty() || top.empty()) continue;
         Box box = DefaultBox(kinds_[i]);
         box.x = ClampCoordinate(StrToInt(left));
         box.y = ClampCoordinate(StrToInt(top));
-        const std::string_view width = IsTerminator(kinds_[i]) ? std::string_view() : element.AttributeView(kWidthAttribute);
+        const std::string_view width = IsTerminator(kinds_[i]) ? std::string_view() : width_.In(element);
         if (!width.empty()) {
             box.width = ClampSize(StrToInt(width));
-            box.height = SizeAttribute(element, kHeightAttribute);
+            box.height = SizeAttribute(element, height_);
         }
         boxes_[i] = box;
         positioned[i] = true;
@@ -94,10 +94,10 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
     for (int i = 0; i < list.ChildCount(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));
         const TDataObject& child = *list.Child(i);
-        if (kinds_[i] == ElementKind::Comment && !child.AttributeView(kArrowXAttribute).empty()) {
-            points_.push_back({CoordinateAttribute(child, kArrowXAttribute), CoordinateAttribute(child, kArrowYAttribute)});
+        if (kinds_[i] == ElementKind::Comment && !arrowX_.In(child).empty()) {
+            points_.push_back({CoordinateAttribute(child, arrowX_), CoordinateAttribute(child, arrowY_)});
         } else if (kinds_[i] == ElementKind::Connector) {
-            if (StrToInt(child.AttributeView(kKneesAttribute)) > 0) {
+            if (StrToInt(kneeCount_.In(child)) > 0) {
                 AddKneePath(child);
             } else {
                 if (!tags) {
@@ -115,7 +115,7 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
 // a segment that begins where the last one ended adds only its end.
 void ListLayout::AddKneePath(const TDataObject& connector) {
     enum KneeStem : std::size_t { kLeft, kTop, kRight, kBottom };  // as knees_ lists them
-    const int knees = StrToInt(connector.AttributeView(kKneesAttribute));
+    const int knees = StrToInt(kneeCount_.In(connector));
     knees_.Read(connector);
     const std::size_t first = points_.size();
     for (int k = 0; k < knees; ++k) {
@@ -134,9 +134,9 @@ void ListLayout::AddKneePath(const TDataObject& connector) {
 
 void ListLayout::AddStraightPath(const TagPositions& tags, const std::vector<int>& sources,
                                   const TDataObject& connector, int position) {
-    int start = tags.Element(connector.AttributeView(kTagStartAttribute));
+    int start = tags.Element(tagStart_.In(connector));
     if (start < 0) start = sources[position];
-    const int end = tags.Element(connector.AttributeView(kTagEndAttribute));
+    const int end = tags.Element(tagEnd_.In(connector));
     if (start < 0 || end < 0 || start == end) return;
     points_.push_back(OutlinePointTowards(start, boxes_[end].Center()));
     points_.push_back(OutlinePointTowards(end, boxes_[start].Center()));

@@ -56,6 +56,16 @@ private:
     // The knees of one connector at a time: each stem's index is its place
     // here.
     NumberedValues knees_{kKneeLeftStem, kKneeTopStem, kKneeRightStem, kKneeBottomStem};
+    // The attributes read from every element.
+    const NamedAttribute left_{kLeftAttribute};
+    const NamedAttribute top_{kTopAttribute};
+    const NamedAttribute width_{kWidthAttribute};
+    const NamedAttribute height_{kHeightAttribute};
+    const NamedAttribute arrowX_{kArrowXAttribute};
+    const NamedAttribute arrowY_{kArrowYAttribute};
+    const NamedAttribute kneeCount_{kKneesAttribute};
+    const NamedAttribute tagStart_{kTagStartAttribute};
+    const NamedAttribute tagEnd_{kTagEndAttribute};
 };
 
 }  // namespace vormel

@@ -8,6 +8,7 @@
 
 #include "common/RunTimeError.h"
 #include "tree/DataObject.h"
+#include "tree/NamedAttribute.h"
 
 using namespace vormel;
 
@@ -226,4 +227,19 @@ TEST(TDataObject, CopiesAValueOfItsOwnWhileItsValuesMove) {
     batch.Add("Batch", object.AttributeValueView(50));
     object.AddAttributes(batch);
     for (int i = 0; i < object.AttributeCount(); ++i) EXPECT_EQ(object.AttributeValueView(i), value) << i;
+}
+
+// A named attribute reads as AttributeView does, also when its name came
+// into the name table only after it was made.
+TEST(NamedAttribute, ReadsAsAttributeView) {
+    const NamedAttribute unheardOf("NamedAttributeTestNeverBefore");
+    TDataObject without;
+    without.AddAttribute("Other", "1");
+    EXPECT_EQ(unheardOf.In(without), "");
+    TDataObject object;
+    object.AddAttribute("namedattributetestneverbefore", "first");
+    object.AddAttribute("NAMEDATTRIBUTETESTNEVERBEFORE", "second");
+    EXPECT_EQ(unheardOf.In(object), "first");
+    EXPECT_EQ(unheardOf.In(object), object.AttributeView("NamedAttributeTestNeverBefore"));
+    EXPECT_EQ(unheardOf.In(without), "");
 }
