@@ -6,6 +6,7 @@
 #include "common/TextUtils.h"
 #include "picture/AutoLayout.h"
 #include "picture/TagPositions.h"
+#include "tree/NameMemo.h"
 #include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
@@ -45,7 +46,10 @@ Box ListLayout::DefaultBox(ElementKind kind) {
 ListLayout::ListLayout(const TDataObject& list) {
     const auto count = static_cast<std::size_t>(list.ChildCount());
     kinds_.reserve(count);
-    for (int i = 0; i < list.ChildCount(); ++i) kinds_.push_back(KindOf(*list.Child(i)));
+    // What each child is, as far as its drawing goes, its type's spelling
+    // classified once (ASCII letter case ignored).
+    NameMemo<ElementKind> kindsByType(KindOfType);
+    for (int i = 0; i < list.ChildCount(); ++i) kinds_.push_back(kindsByType.Of(list.Child(i)->TypeNumber()));
     boxes_.resize(count);
     std::vector<bool> positioned(count, false);
     ReadGeometry(list, positioned);
