@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "tree/ElementKind.h"
 
 namespace vormel {
