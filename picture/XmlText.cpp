@@ -1,5 +1,6 @@
 #include "picture/XmlText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -57,10 +58,17 @@ XmlText::XmlText(TextCodePage codePage) {
         } else {
             encoded.size = EncodeUtf8(VisiblePoint(static_cast<unsigned char>(byte), codePage), encoded.bytes);
         }
+        asTheyStand_[byte] = encoded.size == 1 && static_cast<unsigned char>(encoded.bytes[0]) == byte;
     }
 }
 
 void XmlText::Append(std::string& out, std::string_view bytes) const {
+    // Most texts of a flowchart are plain ASCII, copied as they stand.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [this](char c) { return asTheyStand_[static_cast<unsigned char>(c)]; })) {
+        out += bytes;
+        return;
+    }
     // Room for the longest encoding of every byte first, then each encoding
     // copied whole into it: one append per byte would cost more than the
     // bytes.

@@ -30,6 +30,8 @@ private:
         char bytes[7];
     };
     std::array<Encoded, 256> encoded_;
+    // The bytes that stand for themselves.
+    std::array<bool, 256> asTheyStand_;
 };
 
 // Appends the decimal digits of Value.

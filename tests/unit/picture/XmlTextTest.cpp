@@ -49,6 +49,19 @@ TEST(XmlTextTest, MarkupAndControlBytesAreEscapedOrReplaced) {
     EXPECT_EQ(Encoded("\x98"), "\xEF\xBF\xBD");  // undefined in code page 1251
 }
 
+// A byte reads the same alone (a text copied as it stands when all its bytes
+// stand for themselves) and among bytes that need encoding.
+TEST(XmlTextTest, EachByteAloneReadsAsInAnyText) {
+    for (TextCodePage codePage : {TextCodePage::Windows1251, TextCodePage::Dos866, TextCodePage::Koi8r}) {
+        std::string oneByOne;
+        for (const char byte : AllBytes()) oneByOne += Encoded(std::string_view(&byte, 1), codePage);
+        EXPECT_EQ(oneByOne, Encoded(AllBytes(), codePage));
+    }
+    std::string out = "kept ";
+    XmlText(TextCodePage::Windows1251).Append(out, "I := I + 1");
+    EXPECT_EQ(out, "kept I := I + 1");
+}
+
 TEST(XmlTextTest, ClippedTextEndsInAnEllipsisWithinTheCount) {
     const XmlText text(TextCodePage::Windows1251);
     struct Case {
