@@ -282,15 +282,6 @@ void ListDrawing::DrawText(int x, int y, std::string_view cssClass, std::string_
     out += "</text>";
 }
 
-void ListDrawing::Attribute(std::string_view name, long long value) {
-    std::string& out = *out_;
-    out += ' ';
-    out += name;
-    out += "=\"";
-    AppendNumber(out, value);
-    out += '"';
-}
-
 void ListDrawing::Points(std::span<const Point> points) {
     std::string& out = *out_;
     out += " points=\"";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -49,7 +51,21 @@ private:
     void DrawLines(const TDataObject& child, ElementKind kind, const Box& box);
     void DrawText(int x, int y, std::string_view cssClass, std::string_view bytes, std::size_t maxCharacters);
 
-    void Attribute(std::string_view name, long long value);
+    // Name="Value", made in one piece: a few appends per number would cost
+    // more than its bytes.
+    template <std::size_t NameSize>
+    void Attribute(const char (&name)[NameSize], long long value) {
+        static_assert(NameSize <= 16, "a short name");
+        char text[NameSize + 24];
+        char* next = text;
+        *next++ = ' ';
+        next = std::copy_n(name, NameSize - 1, next);
+        *next++ = '=';
+        *next++ = '"';
+        next = std::to_chars(next, text + sizeof text, value).ptr;
+        *next++ = '"';
+        out_->append(text, next);
+    }
     void Points(std::span<const Point> points);
 
     const XmlText& text_;
