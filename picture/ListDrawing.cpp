@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "common/TextUtils.h"
 #include "pascal/NumberedAttributes.h"
@@ -286,10 +287,14 @@ void ListDrawing::Points(std::span<const Point> points) {
     std::string& out = *out_;
     out += " points=\"";
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0) out += ' ';
-        AppendNumber(out, points[i].x);
-        out += ',';
-        AppendNumber(out, points[i].y);
+        // Each point in one piece, as Attribute makes its text.
+        char text[32];
+        char* next = text;
+        if (i > 0) *next++ = ' ';
+        next = std::to_chars(next, text + sizeof text, points[i].x).ptr;
+        *next++ = ',';
+        next = std::to_chars(next, text + sizeof text, points[i].y).ptr;
+        out.append(text, next);
     }
     out += '"';
 }
