@@ -291,7 +291,7 @@ void ListDrawing::Points(std::span<const Point> points) {
         char text[32];
         char* next = text;
         if (i > 0) *next++ = ' ';
-        next = std::to_chars(next, text + sizeof text, points[i].x).ptr;
+        next = std::to_chars(next, text + sizeof text - 1, points[i].x).ptr;
         *next++ = ',';
         next = std::to_chars(next, text + sizeof text, points[i].y).ptr;
         out.append(text, next);

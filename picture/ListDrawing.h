@@ -62,7 +62,7 @@ private:
         next = std::copy_n(name, NameSize - 1, next);
         *next++ = '=';
         *next++ = '"';
-        next = std::to_chars(next, text + sizeof text, value).ptr;
+        next = std::to_chars(next, text + sizeof text - 1, value).ptr;
         *next++ = '"';
         out_->append(text, next);
     }
