@@ -34,20 +34,20 @@ struct AttributeRecord {
         }
     }
     // Value, cut to kMaxValue bytes, in the record, or else appended to
-    // Text, whose first TextLength bytes are taken.
-    void SetValue(std::string_view value, char* text, std::uint32_t& textLength) {
+    // LongValues, whose first LongValuesLength bytes are taken.
+    void SetValue(std::string_view value, char* longValues, std::uint32_t& longValuesLength) {
         value = value.substr(0, kMaxValue);
         length = static_cast<std::uint8_t>(value.size());
         if (Inline()) {
-            CopyBytes<kInlineValue>(this->text, value.data(), value.size());
+            CopyBytes<kInlineValue>(text, value.data(), value.size());
             return;
         }
-        SetOffset(textLength);
-        CopyBytes<kMaxValue>(text + textLength, value.data(), value.size());
-        textLength += static_cast<std::uint32_t>(value.size());
+        SetOffset(longValuesLength);
+        CopyBytes<kMaxValue>(longValues + longValuesLength, value.data(), value.size());
+        longValuesLength += static_cast<std::uint32_t>(value.size());
     }
-    // The value, whose bytes are in the record or in Text.
-    std::string_view Value(const char* text) const { return {Inline() ? this->text : text + Offset(), length}; }
+    // The value, whose bytes are in the record or in LongValues.
+    std::string_view Value(const char* longValues) const { return {Inline() ? text : longValues + Offset(), length}; }
 };
 
 static_assert(sizeof(AttributeRecord) == 8);
