@@ -30,8 +30,6 @@ public:
     // first write that failed, 0 while all went well.
     int Wait();
 
-
-
 private:
     // Start, emptying the file first when EmptyFirst.
     int Queue(const char* bytes, std::size_t count, bool emptyFirst);

@@ -8,7 +8,8 @@ NumberedValues::NumberedValues(std::initializer_list<std::string_view> stems)
     : numbersByName_([stems = std::vector<std::string_view>(stems)](std::string_view name) {
           StemNumbers numbers;
           for (std::size_t stem = 0; stem < stems.size(); ++stem) {
-              if (const int number = AttributeNumber(name, stems[stem]); number >= 0) numbers.push_back({stem, number});
+              if (const int number = AttributeNumber(name, stems[stem]); number >= 0)
+                  numbers.push_back({stem, number});
           }
           return numbers;
       }),

@@ -194,7 +194,8 @@ bool TAttributeList::Lookup(std::string_view name, std::string& value) const {
 }
 
 std::span<const AttributeRecord> TAttributeList::Records() const {
-    return block_ != nullptr ? std::span<const Record>(block_->Records(), block_->count) : std::span<const Record>();
+    return block_ != nullptr ? std::span<const Record>(block_->Records(), block_->count)
+                             : std::span<const Record>();
 }
 
 void TAttributeList::RenumberNames(std::span<const NameId> numbers) {

@@ -24,7 +24,8 @@ struct AttributeRecord {
 
     bool Inline() const { return length <= kInlineValue; }
     std::size_t Offset() const {
-        return static_cast<unsigned char>(text[0]) | static_cast<std::size_t>(static_cast<unsigned char>(text[1])) << 8 |
+        return static_cast<unsigned char>(text[0]) |
+               static_cast<std::size_t>(static_cast<unsigned char>(text[1])) << 8 |
                static_cast<std::size_t>(static_cast<unsigned char>(text[2])) << 16;
     }
     void SetOffset(std::size_t offset) {
@@ -47,7 +48,9 @@ struct AttributeRecord {
         longValuesLength += static_cast<std::uint32_t>(value.size());
     }
     // The value, whose bytes are in the record or in LongValues.
-    std::string_view Value(const char* longValues) const { return {Inline() ? text : longValues + Offset(), length}; }
+    std::string_view Value(const char* longValues) const {
+        return {Inline() ? text : longValues + Offset(), length};
+    }
 };
 
 static_assert(sizeof(AttributeRecord) == 8);

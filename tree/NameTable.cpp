@@ -82,8 +82,12 @@ std::uint64_t RecentKey(std::string_view spelling) {
 
 // A spelling's length and key mixed, whose high bits (which depend on all
 // of the key's) choose its slot among the recently looked up ones.
-std::uint64_t RecentHash(std::uint64_t key, std::size_t length) { return (key ^ length) * 0x9E3779B97F4A7C15; }
-std::uint64_t RecentHash(std::string_view spelling) { return RecentHash(RecentKey(spelling), spelling.size()); }
+std::uint64_t RecentHash(std::uint64_t key, std::size_t length) {
+    return (key ^ length) * 0x9E3779B97F4A7C15;
+}
+std::uint64_t RecentHash(std::string_view spelling) {
+    return RecentHash(RecentKey(spelling), spelling.size());
+}
 
 }  // namespace
 
@@ -99,7 +103,8 @@ NameId NameTable::Intern(std::string_view spelling) {
     RecentName& recent = recent_[RecentHash(key, spelling.size()) >> (64 - kRecentSlotBits)];
     // The key holds the whole of a spelling of up to eight bytes.
     if (recent.id != kUnknown && recent.key == key && recent.length == spelling.size() &&
-        (spelling.size() <= 8 || SameText<false>(spelling.data(), spellings_[recent.id].data(), spelling.size()))) {
+        (spelling.size() <= 8 ||
+         SameText<false>(spelling.data(), spellings_[recent.id].data(), spelling.size()))) {
         return recent.id;
     }
     recent = {key, static_cast<std::uint32_t>(spelling.size()), InternAnew(spelling)};

@@ -103,7 +103,8 @@ TEST(TAttributeList, AddAllAppendsInOrderAndStopsAtTheLimit) {
 
     // Only the attributes up to the limit come, their longer values with them.
     AttributeBatch tooMany;
-    for (int i = 0; i < kMaxCollectionSize; ++i) tooMany.Add("A", i % 2 == 0 ? "" : "value " + std::to_string(i));
+    for (int i = 0; i < kMaxCollectionSize; ++i)
+        tooMany.Add("A", i % 2 == 0 ? "" : "value " + std::to_string(i));
     try {
         list.AddAll(tooMany);
         ADD_FAILURE() << "no run-time error";
@@ -123,7 +124,8 @@ TEST(AttributeBatch, KeepsEveryAttributeWhileItGrows) {
         std::vector<std::pair<std::string, std::string>> expected;
         for (int i = 0; i < kMaxCollectionSize + 10; ++i) {
             const std::size_t size = i == 2500 ? 100000 : static_cast<std::size_t>(i % 300);
-            expected.emplace_back("Name" + std::to_string(i % 50), std::string(size, static_cast<char>('a' + i % 26)));
+            expected.emplace_back("Name" + std::to_string(i % 50),
+                                  std::string(size, static_cast<char>('a' + i % 26)));
             batch.Add(expected.back().first, expected.back().second);
         }
         ASSERT_EQ(batch.Count(), expected.size());
