@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tree/Attribute.h"
 #include "tree/AttributeBatch.h"
@@ -26,10 +25,10 @@ int CompareStrings(std::string_view s1, std::string_view s2, bool caseSensitive)
 //
 // Object trees hold millions of attributes, so the list keeps them in one
 // heap block: per attribute eight bytes (an AttributeRecord), then the bytes
-// of the longer values. A name's
-// view is valid for the whole run; a value's view until the list goes or an
-// attribute is added to it (the block may then move). Limits as for every
-// keyed collection: kMaxCollectionSize entries, run-time errors 213 and 214.
+// of the longer values. A name's view is valid for the whole run; a value's
+// view until the list goes or an attribute is added to it (the block may
+// then move). Limits as for every keyed collection: kMaxCollectionSize
+// entries, run-time errors 213 and 214.
 class TAttributeList {
 public:
     TAttributeList() = default;

@@ -31,10 +31,10 @@ using NameId = std::uint32_t;
 //
 // Threads may look names up in one table at once (Find, FindFolded,
 // Spelling, Folded) while none adds to it; adding is for one thread only.
-// A thread that builds
-// objects beside the main one (a reader of the second half of a text) puts
-// a table of its own in place with a ThreadScope; the numbers in its objects
-// are then those of that table until they are renumbered (NumbersIn).
+// A thread that builds objects beside the main one (a reader of the second
+// half of a text) puts a table of its own in place with a ThreadScope; the
+// numbers in its objects are then those of that table until they are
+// renumbered (NumbersIn).
 class NameTable {
 public:
     // Answer of Find for a spelling that is not in the table; no stored name

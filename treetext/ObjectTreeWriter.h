@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <string_view>
 
 #include "common/CodeGenerator.h"
