@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "tree/DataObject.h"
-#include "pascal/NumberedAttributes.h"
+#include "flowchart/NumberedAttributes.h"
 
 namespace vormel {
 

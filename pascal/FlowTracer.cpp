@@ -3,7 +3,7 @@
 #include "common/TextUtils.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/StatementWriter.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -5,7 +5,7 @@
 
 #include "pascal/GeneratorMessages.h"
 #include "pascal/ListRows.h"
-#include "pascal/structure/GotoProgram.h"
+#include "pascal/GotoProgram.h"
 
 namespace vormel {
 

@@ -3,7 +3,7 @@
 #include "common/Console.h"
 #include "common/FatalError.h"
 #include "common/TextUtils.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "flowchart/GeneratorMessageObserver.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
@@ -13,16 +14,6 @@ namespace vormel {
 // is printed at once and the run goes on.
 
 inline constexpr int kGeneratorExitCode = 255;
-
-// Hears every warning and fatal line of a generation together with the
-// element the message is about (null when it is about no element), so that a
-// picture of the flowchart can show the message at its element.
-class GeneratorMessageObserver {
-public:
-    virtual ~GeneratorMessageObserver() = default;
-    // Line is the whole console line: "Warning: ..." or "Fatal: ...".
-    virtual void OnMessage(const TDataObject* element, std::string_view line) = 0;
-};
 
 // Where the generator's messages go: warnings to the console, fatal lines
 // into a FatalError; both also to the observer, if there is one.

@@ -2,7 +2,7 @@
 
 #include "common/TextUtils.h"
 #include "pascal/ElementText.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -7,9 +7,9 @@
 
 #include "tree/DataObject.h"
 #include "pascal/ElementLines.h"
-#include "pascal/NumberedAttributes.h"
-#include "pascal/TagTable.h"
-#include "tree/ElementKind.h"
+#include "flowchart/NumberedAttributes.h"
+#include "flowchart/TagTable.h"
+#include "flowchart/ElementKind.h"
 #include "tree/NameMemo.h"
 
 namespace vormel {

@@ -4,18 +4,11 @@
 #include <unordered_map>
 
 #include "common/FatalError.h"
+#include "common/TextUtils.h"
 #include "pascal/CommentText.h"
 #include "pascal/FlowTracer.h"
 #include "pascal/LabelName.h"
 #include "pascal/StatementWriter.h"
-#include "pascal/structure/ProcedureStructurer.h"
-#include "pascal/GeneratorMessages.h"
-#include "tree/FlowchartVocabulary.h"
-#include "tree/NameTable.h"
-#include "pascal/ListRows.h"
-#include "common/Remarks.h"
-#include "common/TextUtils.h"
-#include "tree/FlowchartVocabulary.h"
 
 namespace vormel {
 
@@ -60,14 +53,7 @@ TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
 
 TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }
 
-void TPascalCodeGenerator::WaitForWrittenLists(const WrittenChildren& written) {
-    writtenLists_ = &written;
-    // The names of the marks go into the name table now, before the other
-    // thread reads names from it: adding a name there later would move
-    // what that thread reads.
-    NameTable::Shared().Intern(kLabelMark);
-    NameTable::Shared().Intern(kProcessedMark);
-}
+const GotoProcedureWriter TPascalCodeGenerator::kGotoWriter;
 
 void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
                                     GeneratorMessageObserver* observer) {
@@ -83,7 +69,7 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
     WriteComment("Actual declarations");
     WriteEmptyLine();
     for (int i = 0; i < project->ChildCount(); ++i) {
-        if (writtenLists_ != nullptr) writtenLists_->WaitFor(i);
+        if (beforeList_) beforeList_(i);
         WriteProcedure(*project->Child(i), procedureNames_[i], messages);
     }
     WriteMainBlock(*project);
@@ -166,63 +152,31 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
 
 // The comments, the heading, the label line, the const and var sections and
 // the statements, always in this order, whatever the order of the elements.
-// The statements are laid out as a goto program first; structured, the label
-// line names only the labels that its gotos still need, so it waits for them.
+// The statements are laid out as a goto program first, then written by the
+// procedure writer; a procedure whose layout fails is written as far as it
+// was laid out, with labels and jumps.
 void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& name,
                                           const GeneratorMessages& messages) {
-    GotoProgram& program = program_;
-    program.Restart(list);
-    ListRows& rows = program.rows;
+    program_.Restart(list);
+    ListRows& rows = program_.rows;
     WriteComments(rows);
     WriteText("procedure ");
     WriteText(name);
     WriteLine(";");
     const std::vector<std::string> labels = AttachLabels(rows);
-    if (!structured_) WriteProcedureHead(rows, labels);
-    if (rows.Entry() < 0) {
-        if (structured_) WriteProcedureHead(rows, labels);
-        messages.Fatal(&list, "no entry point to code in procedure " + name);
-    }
+    const LaidOutProcedure procedure{list, name, labels, program_};
     try {
-        FlowTracer(program, messages).FollowWays(rows.Entry(), 1);
+        if (rows.Entry() < 0) messages.Fatal(&list, "no entry point to code in procedure " + name);
+        FlowTracer(program_, messages).FollowWays(rows.Entry(), 1);
     } catch (const FatalError&) {
-        // What was laid out before the fault, as without structuring.
-        if (structured_) WriteProcedureHead(rows, labels);
-        StatementWriter(*this).WriteProgram(program);
+        kGotoWriter.Write(*this, procedure, messages);
         throw;
     }
-    if (structured_) {
-        WriteStructuredStatements(list, name, labels, program, messages);
-    } else {
-        StatementWriter(*this).WriteProgram(program);
-    }
+    procedureWriter_->Write(*this, procedure, messages);
     WriteText("end; {");
     WriteText(name);
     WriteLine("}");
     WriteEmptyLine();
-}
-
-void TPascalCodeGenerator::WriteProcedureHead(const ListRows& rows, const std::vector<std::string>& labels) {
-    WriteLabelDeclarations(labels);
-    WriteSection(rows, ElementKind::Constants, "const");
-    WriteSection(rows, ElementKind::Variables, "var");
-    WriteLine("begin");
-}
-
-void TPascalCodeGenerator::WriteStructuredStatements(const TDataObject& list, const std::string& name,
-                                                     const std::vector<std::string>& labels,
-                                                     const GotoProgram& program,
-                                                     const GeneratorMessages& messages) {
-    const ProcedureStructurer structurer(program);
-    if (!structurer.Structured()) {
-        messages.Warning(structurer.RefusedElement() != nullptr ? structurer.RefusedElement() : &list,
-                         "procedure " + name + " is written with labels and jumps: " + structurer.Refusal());
-        WriteProcedureHead(program.rows, labels);
-        StatementWriter(*this).WriteProgram(program);
-        return;
-    }
-    WriteProcedureHead(program.rows, structurer.Labels());
-    structurer.Write(*this);
 }
 
 void TPascalCodeGenerator::WriteComments(const ListRows& rows) {
@@ -259,28 +213,6 @@ std::vector<std::string> TPascalCodeGenerator::AttachLabels(ListRows& rows) {
         rows.AttachLabel(i, labels.back());
     }
     return labels;
-}
-
-// All labels share one line.
-void TPascalCodeGenerator::WriteLabelDeclarations(const std::vector<std::string>& labels) {
-    if (labels.empty()) return;
-    WriteLine("label { " + std::string(RandomRemark()) + " }");
-    WriteText("  ");
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (i > 0) WriteText(", ");
-        WriteText(labels[i]);
-    }
-    WriteLine(";");
-}
-
-void TPascalCodeGenerator::WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword) {
-    bool anyElement = false;
-    for (int i = 0; i < rows.Count(); ++i) {
-        if (rows.Row(i).kind != kind) continue;
-        if (!anyElement) WriteLine(keyword);
-        anyElement = true;
-        StatementWriter(*this).WriteBlock(rows.Lines(i), 1);
-    }
 }
 
 }  // namespace vormel

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/CodeGenerator.h"
-#include "tree/DataObject.h"
-#include "tree/WrittenChildren.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "pascal/ElementLines.h"
 #include "pascal/GeneratorMessages.h"
+#include "pascal/GotoProgram.h"
 #include "pascal/ListRows.h"
-#include "pascal/structure/GotoProgram.h"
+#include "pascal/ProcedureWriter.h"
+#include "tree/DataObject.h"
 
 namespace vormel {
 
@@ -24,13 +27,15 @@ public:
     explicit TPascalCodeGenerator(const std::string& fileName);
     ~TPascalCodeGenerator() override;
 
-    // Structured statements (if, while, repeat) instead of labels and
-    // jumps, procedure by procedure where the flow allows it.
-    void SetStructured(bool structured) { structured_ = structured; }
-    // Each list is written (and its elements marked) only once Written
-    // tells that it has been written elsewhere: the tree's writer on
-    // another thread reads the lists unmarked.
-    void WaitForWrittenLists(const WrittenChildren& written);
+    // The names of the attributes that Generate adds to the tree.
+    static constexpr std::array<std::string_view, 2> kTreeMarks = {kLabelMark, kProcessedMark};
+
+    // How the statements of each procedure are written; labels and jumps
+    // (GotoProcedureWriter) unless set. Writer must outlive the generation.
+    void SetProcedureWriter(const ProcedureWriter& writer) { procedureWriter_ = &writer; }
+    // Called with the index of each list before the list is read and
+    // marked.
+    void SetBeforeEachList(std::function<void(int)> beforeList) { beforeList_ = std::move(beforeList); }
 
     void WriteHeader() override {}
     void WriteTrailer() override {}
@@ -58,16 +63,11 @@ private:
     void WriteProcedure(TDataObject& list, const std::string& name, const GeneratorMessages& messages);
     void WriteComments(const ListRows& rows);
     void WriteCommentElement(const ElementLines& lines, int level);
-    void WriteProcedureHead(const ListRows& rows, const std::vector<std::string>& labels);
-    void WriteStructuredStatements(const TDataObject& list, const std::string& name,
-                                   const std::vector<std::string>& labels, const GotoProgram& program,
-                                   const GeneratorMessages& messages);
     std::vector<std::string> AttachLabels(ListRows& rows);
-    void WriteLabelDeclarations(const std::vector<std::string>& labels);
-    void WriteSection(const ListRows& rows, ElementKind kind, std::string_view keyword);
 
-    bool structured_ = false;
-    const WrittenChildren* writtenLists_ = nullptr;
+    static const GotoProcedureWriter kGotoWriter;
+    const ProcedureWriter* procedureWriter_ = &kGotoWriter;
+    std::function<void(int)> beforeList_;
     std::vector<std::string> procedureNames_;  // of the lists, in order
     GotoProgram program_;  // of the procedure being written
 };

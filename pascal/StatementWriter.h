@@ -6,7 +6,7 @@
 #include "pascal/ElementLines.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/ListRows.h"
-#include "pascal/structure/GotoProgram.h"
+#include "pascal/GotoProgram.h"
 
 namespace vormel {
 

@@ -7,7 +7,7 @@
 #include "picture/ListLayout.h"
 #include "picture/NumberedValues.h"
 #include "picture/TagPositions.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "picture/Geometry.h"
-#include "picture/ElementKind.h"
+#include "flowchart/ElementKind.h"
 #include "tree/DataObject.h"
 
 namespace vormel {

@@ -2,7 +2,7 @@
 
 #include "common/CodeGenerator.h"
 #include "picture/ListDrawing.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

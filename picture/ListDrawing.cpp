@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "common/TextUtils.h"
-#include "pascal/NumberedAttributes.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/NumberedAttributes.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/ElementKind.h"
+#include "flowchart/ElementKind.h"
 #include "picture/Geometry.h"
 #include "picture/ListLayout.h"
 #include "picture/NumberedValues.h"
 #include "picture/PictureMessages.h"
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

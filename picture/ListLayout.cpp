@@ -7,7 +7,7 @@
 #include "picture/AutoLayout.h"
 #include "picture/TagPositions.h"
 #include "tree/NameMemo.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

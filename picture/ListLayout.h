@@ -3,11 +3,11 @@
 #include <span>
 #include <vector>
 
-#include "picture/ElementKind.h"
+#include "flowchart/ElementKind.h"
 #include "picture/Geometry.h"
 #include "picture/NumberedValues.h"
 #include "tree/DataObject.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

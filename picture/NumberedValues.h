@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pascal/NumberedAttributes.h"
+#include "flowchart/NumberedAttributes.h"
 #include "tree/DataObject.h"
 #include "tree/NameMemo.h"
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pascal/GeneratorMessages.h"
+#include "flowchart/GeneratorMessageObserver.h"
 #include "tree/DataObject.h"
 
 namespace vormel {

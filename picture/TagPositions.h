@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "pascal/ListIndex.h"
+#include "flowchart/ListIndex.h"
 #include "tree/DataObject.h"
 
 namespace vormel {

@@ -4,7 +4,7 @@
 #include "project/NumberText.h"
 #include "project/ProjectReader.h"
 #include "project/RecordCodes.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -7,7 +7,7 @@
 #include "common/DateTimeText.h"
 #include "common/FatalError.h"
 #include "project/NumberText.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

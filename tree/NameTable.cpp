@@ -1,6 +1,7 @@
 #include "tree/NameTable.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "common/ByteWords.h"
@@ -114,6 +115,7 @@ NameId NameTable::Intern(std::string_view spelling) {
 NameId NameTable::InternAnew(std::string_view spelling) {
     const NameId found = slots_[SlotOf<false>(spelling)];
     if (found != kUnknown) return found;
+    if (sealed_) throw std::logic_error("a name was added to a sealed name table: " + std::string(spelling));
     const std::string folded = LowerStr(spelling);
     if (folded == spelling) return Add(Store(spelling), static_cast<NameId>(spellings_.size()));
     // The folded spelling folds to itself, so this goes one level deep only.

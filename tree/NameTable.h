@@ -31,10 +31,14 @@ using NameId = std::uint32_t;
 //
 // Threads may look names up in one table at once (Find, FindFolded,
 // Spelling, Folded) while none adds to it; adding is for one thread only.
-// A thread that builds objects beside the main one (a reader of the second
-// half of a text) puts a table of its own in place with a ThreadScope; the
-// numbers in its objects are then those of that table until they are
-// renumbered (NumbersIn).
+// Whoever lets other threads read a table seals it first (a Seal), having
+// interned every name that may be added while they read: while sealed, a
+// new spelling is refused with std::logic_error instead of moving what the
+// readers see, so such a change fails loudly on every run rather than
+// racing now and then. A thread that builds objects beside the main one (a
+// reader of the second half of a text) puts a table of its own in place
+// with a ThreadScope; the numbers in its objects are then those of that
+// table until they are renumbered (NumbersIn).
 class NameTable {
 public:
     // Answer of Find for a spelling that is not in the table; no stored name
@@ -67,12 +71,26 @@ public:
         NameTable* previous_;
     };
 
+    // While it lasts, Table takes no new spelling.
+    class Seal {
+    public:
+        explicit Seal(NameTable& table) : table_(table), wasSealed_(std::exchange(table.sealed_, true)) {}
+        Seal(const Seal&) = delete;
+        Seal& operator=(const Seal&) = delete;
+        ~Seal() { table_.sealed_ = wasSealed_; }
+
+    private:
+        NameTable& table_;
+        bool wasSealed_;
+    };
+
     // For every number of this table, the number of the same spelling in
     // Other, which gets the spellings it lacks.
     std::vector<NameId> NumbersIn(NameTable& other) const;
 
     // The number of Spelling (cut to its first kMaxLength bytes), added to
-    // the table when it is new; the same spelling always gets the same one.
+    // the table when it is new (std::logic_error while the table is
+    // sealed); the same spelling always gets the same one.
     NameId Intern(std::string_view spelling);
     // The number of Spelling if present, else kUnknown (also for a spelling
     // longer than any stored one).
@@ -128,6 +146,7 @@ private:
         NameId id;
     };
     std::array<RecentName, kRecentSlots> recent_;
+    bool sealed_ = false;
     // The same for FindFolded: folded numbers, whose spellings are folded.
     // Lookups on several threads share them, and each number found is
     // checked against its spelling before it is used.

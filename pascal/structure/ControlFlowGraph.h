@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "pascal/structure/GotoProgram.h"
+#include "pascal/GotoProgram.h"
 
 namespace vormel {
 

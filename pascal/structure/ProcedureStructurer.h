@@ -7,7 +7,7 @@
 #include "common/CodeGenerator.h"
 #include "tree/DataObject.h"
 #include "pascal/structure/ControlFlowGraph.h"
-#include "pascal/structure/GotoProgram.h"
+#include "pascal/GotoProgram.h"
 #include "pascal/structure/StructuredProgram.h"
 
 namespace vormel {

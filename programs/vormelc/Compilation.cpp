@@ -1,14 +1,13 @@
 #include "programs/vormelc/Compilation.h"
 
-#include <exception>
-#include <thread>
-
 #include "common/Console.h"
 #include "common/FatalError.h"
 #include "common/SourceFile.h"
-#include "treetext/ObjectTreeWriter.h"
 #include "pascal/PascalCodeGenerator.h"
+#include "pascal/structure/StructuredProcedureWriter.h"
 #include "picture/Pictures.h"
+#include "programs/vormelc/OutputPipeline.h"
+#include "treetext/ObjectTreeWriter.h"
 #include "treetext/TreeParser.h"
 
 namespace vormel {
@@ -41,6 +40,14 @@ const ProgramIdentity kVormelcIdentity = {
 
 namespace {
 
+// The procedure writer of the run's mode.
+const ProcedureWriter& ProcedureWriterFor(const RunOptions& options) {
+    static const GotoProcedureWriter kGotos;
+    static const StructuredProcedureWriter kStructured;
+    if (options.structured) return kStructured;
+    return kGotos;
+}
+
 // The generation of a run with --svg. The pictures show the messages at their
 // elements and help most when the generation fails, so they are drawn either
 // way; after a fatal error of the generator that error is the one reported,
@@ -62,6 +69,13 @@ void GenerateAndDraw(TDataObject* root, const std::string& sourceName, const Run
         throw;
     }
     WritePictures(root, sourceName, codePage, messages);
+}
+
+void ReportParsed(const TTreeParser& parser, const RunOptions& options, std::ostream& out) {
+    if (options.quiet) return;
+    WriteConsoleLine(out, std::to_string(parser.LineCount()) + " line(s) compiled successfully, no syntax errors detected.");
+    WriteConsoleLine(out, "");
+    WriteConsoleLine(out, "Starting code generation...");
 }
 
 }  // namespace
@@ -88,46 +102,17 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     treeWriter.CheckWritten();
     TPascalCodeGenerator generator(programName);
     generator.CheckWritten();
-    generator.SetStructured(options.structured);
+    generator.SetProcedureWriter(ProcedureWriterFor(options));
 
     if (!readBeforeOutputs) parser.Parse();
-    if (!options.quiet) {
-        WriteConsoleLine(out, std::to_string(parser.LineCount()) +
-                                  " line(s) compiled successfully, no syntax errors detected.");
-        WriteConsoleLine(out, "");
-        WriteConsoleLine(out, "Starting code generation...");
-    }
-    // The .VRC is written on a thread of its own while the program is
-    // generated: a source in the writer's form is copied by the system,
-    // which reads only the source file; any other is written from the
-    // tree, and the generator marks each list only once it is written.
-    // Nothing else touches the tree writer until it is done.
-    WrittenChildren writtenLists;
-    const bool copied = parser.Way() == TTreeParser::ReadWay::WriterForm;
-    if (!copied) generator.WaitForWrittenLists(writtenLists);
-    std::exception_ptr writingFailure;
-    std::jthread treeWriting([&parser, &treeWriter, &writtenLists, &writingFailure] {
-        try {
-            parser.WriteTreeTo(treeWriter, &writtenLists);
-        } catch (...) {
-            writingFailure = std::current_exception();
+    ReportParsed(parser, options, out);
+    OutputPipeline(parser, treeWriter, generator).Run([&](TDataObject* root) {
+        if (options.svg) {
+            GenerateAndDraw(root, sourceName, options, generator, out);
+        } else {
+            generator.Generate(root, out);
         }
-        writtenLists.Ended();
     });
-    if (!options.svg) {
-        generator.Generate(parser.Root(), out);
-    } else {
-        GenerateAndDraw(parser.Root(), sourceName, options, generator, out);
-    }
-    // A large tree takes a while to release, once nothing reads it: a
-    // thread of its own does that while the outputs are completed (and the
-    // system may still be copying the source into the .VRC).
-    if (!copied) treeWriting.join();
-    std::jthread releasing([tree = parser.TakeTree()]() mutable { tree.reset(); });
-    generator.Complete();
-    if (treeWriting.joinable()) treeWriting.join();
-    if (writingFailure != nullptr) std::rethrow_exception(writingFailure);
-    treeWriter.Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }
 

@@ -4,9 +4,10 @@
 #include <sstream>
 
 #include "common/FatalError.h"
-#include "tests/support/GeneratedLines.h"
-#include "pascal/PascalCodeGenerator.h"
 #include "common/Remarks.h"
+#include "pascal/PascalCodeGenerator.h"
+#include "pascal/structure/StructuredProcedureWriter.h"
+#include "tests/support/GeneratedLines.h"
 #include "tests/support/TempDir.h"
 
 namespace vormel {
@@ -18,7 +19,8 @@ GeneratorRun RunGenerator(TDataObject* project, bool structured) {
     std::ostringstream console;
     {
         TPascalCodeGenerator generator(file);
-        generator.SetStructured(structured);
+        const StructuredProcedureWriter structuredWriter;
+        if (structured) generator.SetProcedureWriter(structuredWriter);
         try {
             generator.Generate(project, console);
         } catch (const FatalError& error) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,4 +143,22 @@ TEST(NameTable, ThreadsMayNameWithATableOfTheirOwn) {
     for (NameId id = 0; id < own.Count(); ++id)
         EXPECT_EQ(NameTable::Shared().Spelling(numbers[id]), own.Spelling(id));
     EXPECT_EQ(numbers[NameTable::kEmpty], NameTable::kEmpty);
+}
+
+TEST(NameTable, ASealedTableKeepsItsSpellingsAndRefusesNewOnes) {
+    NameTable table;
+    const NameId known = table.Intern("Known");
+    {
+        const NameTable::Seal seal(table);
+        EXPECT_EQ(table.Intern("Known"), known);
+        EXPECT_THROW(table.Intern("Unknown"), std::logic_error);
+        // A new spelling that differs from a known one only in case is new too.
+        EXPECT_THROW(table.Intern("KNOWN"), std::logic_error);
+        EXPECT_EQ(table.Find("Unknown"), NameTable::kUnknown);
+        {
+            const NameTable::Seal inner(table);
+        }
+        EXPECT_THROW(table.Intern("Unknown"), std::logic_error) << "an inner seal unsealed the table";
+    }
+    EXPECT_NE(table.Intern("Unknown"), NameTable::kUnknown);
 }

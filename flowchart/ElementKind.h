@@ -27,4 +27,7 @@ ElementKind KindOfType(std::string_view type);
 // Other.
 std::string_view TypeNameOf(ElementKind kind);
 
+// Entry and exit points are drawn as terminators and stored without a size.
+inline bool IsTerminator(ElementKind kind) { return kind == ElementKind::Entry || kind == ElementKind::Exit; }
+
 }  // namespace vormel

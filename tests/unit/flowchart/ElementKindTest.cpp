@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/TextUtils.h"
-#include "tree/ElementKind.h"
+#include "flowchart/ElementKind.h"
 
 using namespace vormel;
 

@@ -1,10 +1,10 @@
-#include "tree/ElementKind.h"
+#include "flowchart/ElementKind.h"
 
 #include <array>
 #include <utility>
 
 #include "common/TextUtils.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "tree/DataObject.h"
-#include "pascal/TagTable.h"
+#include "flowchart/TagTable.h"
 
 namespace vormel {
 

@@ -1,4 +1,4 @@
-#include "pascal/NumberedAttributes.h"
+#include "flowchart/NumberedAttributes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FlowchartBuilder.h"
-#include "pascal/ListIndex.h"
+#include "flowchart/ListIndex.h"
 
 using namespace vormel;
 

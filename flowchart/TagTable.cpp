@@ -1,4 +1,4 @@
-#include "pascal/TagTable.h"
+#include "flowchart/TagTable.h"
 
 #include <bit>
 

@@ -1,7 +1,7 @@
-#include "pascal/ListIndex.h"
+#include "flowchart/ListIndex.h"
 
 #include "common/TextUtils.h"
-#include "tree/FlowchartVocabulary.h"
+#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

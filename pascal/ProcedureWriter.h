@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/CodeGenerator.h"
+#include "pascal/GeneratorMessages.h"
+#include "pascal/GotoProgram.h"
+#include "tree/DataObject.h"
+
+namespace vormel {
+
+// One procedure laid out as a goto program by the flow tracer, ready to be
+// written after its "procedure NAME;" line.
+struct LaidOutProcedure {
+    const TDataObject& list;
+    const std::string& name;
+    // The labels of the goto program, in the order they are declared.
+    const std::vector<std::string>& labels;
+    const GotoProgram& program;
+};
+
+// Writes a laid-out procedure in one mode: its head (the label line, the
+// const and var sections and "begin") and its statements, up to but not
+// including its "end; {NAME}" line.
+class ProcedureWriter {
+public:
+    virtual ~ProcedureWriter() = default;
+    virtual void Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
+                       const GeneratorMessages& messages) const = 0;
+};
+
+// The head of a procedure whose statements jump to Labels: the label line
+// (when there are labels), the const and var sections and "begin".
+void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::vector<std::string>& labels);
+
+// Labels and jumps, line by line as the flow tracer laid them out.
+class GotoProcedureWriter final : public ProcedureWriter {
+public:
+    void Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
+               const GeneratorMessages& messages) const override;
+};
+
+}  // namespace vormel

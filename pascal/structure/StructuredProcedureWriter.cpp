@@ -1,0 +1,22 @@
+#include "pascal/structure/StructuredProcedureWriter.h"
+
+#include "pascal/structure/ProcedureStructurer.h"
+
+namespace vormel {
+
+void StructuredProcedureWriter::Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
+                                      const GeneratorMessages& messages) const {
+    const ProcedureStructurer structurer(procedure.program);
+    if (!structurer.Structured()) {
+        const TDataObject* const about =
+            structurer.RefusedElement() != nullptr ? structurer.RefusedElement() : &procedure.list;
+        messages.Warning(about,
+                         "procedure " + procedure.name + " is written with labels and jumps: " + structurer.Refusal());
+        GotoProcedureWriter().Write(out, procedure, messages);
+        return;
+    }
+    WriteProcedureHead(out, procedure.program.rows, structurer.Labels());
+    structurer.Write(out);
+}
+
+}  // namespace vormel
