@@ -34,6 +34,11 @@ public:
     // values; good until the next Add or Clear.
     std::span<const AttributeRecord> Records() const { return records_; }
     std::string_view Text() const { return {text_.get(), textLength_}; }
+    // The room for more attributes that a list taking the batch keeps
+    // beyond the batch's own (TAttributeList::AddAll): a reader whose trees
+    // get a few attributes more once read spares their lists a move.
+    void KeepSpareRoom(std::size_t records) { spareRoom_ = records; }
+    std::size_t SpareRoom() const { return spareRoom_; }
     // Forgets the attributes and keeps the room for the next ones.
     void Clear() {
         records_.clear();
@@ -51,6 +56,7 @@ private:
     std::uint32_t textLength_ = 0;
     std::size_t textCapacity_ = 0;
     std::size_t count_ = 0;
+    std::size_t spareRoom_ = 0;
 };
 
 }  // namespace vormel

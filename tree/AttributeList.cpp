@@ -102,7 +102,7 @@ void TAttributeList::AddAll(const AttributeBatch& batch) {
         for (auto record = fitting.rbegin(); record != fitting.rend() && bytes == 0; ++record) {
             if (!record->Inline()) bytes = record->Offset() + record->length;
         }
-        const RetiredBlock retired = Reserve(fitting.size() + kRoomForAMark, bytes, true);
+        const RetiredBlock retired = Reserve(fitting.size() + batch.SpareRoom(), bytes, true);
         Record* const added = block_->Records() + block_->count;
         std::memcpy(added, fitting.data(), fitting.size() * sizeof(Record));
         if (const std::size_t before = block_->byteCount; before > 0) {

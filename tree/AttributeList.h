@@ -44,14 +44,9 @@ public:
 
     // Appends the pair; the result is Count after the addition.
     int Add(std::string_view name, std::string_view value);
-    // Room AddAll keeps for one more entry: the generator marks most
-    // elements once after reading, and a block moved for that mark leaves a
-    // hole in the heap that costs more than the entry, in memory and in time.
-    static constexpr std::size_t kRoomForAMark = 1;
-
     // Appends every attribute of Batch in their order, with room for these
-    // and kRoomForAMark more. Beyond the limit the attributes up to it are
-    // added, then as Add.
+    // and the batch's spare room. Beyond the limit the attributes up to it
+    // are added, then as Add.
     void AddAll(const AttributeBatch& batch);
 
     int Compare(const TAttribute& key1, const TAttribute& key2) const;

@@ -60,7 +60,7 @@ constexpr std::array<std::uint8_t, 256> kPunctuationIndex = [] {
     return index;
 }();
 
-using TText = BoundedText<TToken::kMaxTextLength>;
+using TokenText = BoundedText<TToken::kMaxTextLength>;
 
 // In-place lanes: a token that lies in the input together with the
 // character after it is read straight from there. They answer False, with
@@ -68,7 +68,7 @@ using TText = BoundedText<TToken::kMaxTextLength>;
 
 // The longest run of identifier characters after one that may start an
 // identifier.
-bool TakeIdentifierInPlace(TTextReader& reader, TText& text) {
+bool TakeIdentifierInPlace(TTextReader& reader, TokenText& text) {
     const std::string_view ahead = reader.Ahead();
     if (ahead.empty() || !kIdentStartChars.Contains(ahead[0])) return false;
     const char* const end = ahead.data() + ahead.size();
@@ -81,7 +81,7 @@ bool TakeIdentifierInPlace(TTextReader& reader, TText& text) {
 
 // A string between Open and Close without escapes, line ends or doubled
 // closing quotes. PlainChars holds all other characters.
-bool TakeStringInPlace(TTextReader& reader, const RunChars& plainChars, char open, char close, TText& text) {
+bool TakeStringInPlace(TTextReader& reader, const RunChars& plainChars, char open, char close, TokenText& text) {
     // Quotes that may begin an escape or end a line take the general way.
     if (!kPlainQuoteChars.ContainsPlain(open) || !kPlainQuoteChars.ContainsPlain(close)) return false;
     const std::string_view ahead = reader.Ahead();
@@ -107,7 +107,7 @@ TScanner::TScanner(std::string fileName, std::string_view bytes, int inputStatus
 TScanner::TScanner(std::string fileName, InputStream input)
     : reader_(std::move(input)), status_(reader_.Status()), fileName_(std::move(fileName)) {}
 
-void TScanner::SetPosition(TToken& token, TPosition position) {
+void TScanner::SetPosition(TToken& token, SourcePosition position) {
     token.line = position.line;
     token.column = position.column;
 }
@@ -134,7 +134,7 @@ void TScanner::FailLexical(ParseMessage message) {
     errorCode_ = message;
 }
 
-inline bool TScanner::SkipToToken(TPosition& start) {
+inline bool TScanner::SkipToToken(SourcePosition& start) {
     // Most tokens follow one blank or none: those are taken here in place.
     const std::string_view ahead = reader_.Ahead();
     const std::size_t blanks = !ahead.empty() && ahead[0] == ' ' ? 1 : 0;
@@ -147,7 +147,7 @@ inline bool TScanner::SkipToToken(TPosition& start) {
     return Ok();
 }
 
-TScanner::TPosition TScanner::SkipSpace() {
+TScanner::SourcePosition TScanner::SkipSpace() {
     if (!Ok()) return Here();
     // Most other space is CR LF line ends, each with the next line's
     // indentation.
@@ -272,7 +272,7 @@ void TScanner::UngetString(std::string_view text) {
 bool TScanner::ReadPunct(TToken& token) {
     ClearToken(token);
     if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Punctuation);
-    TPosition start;
+    SourcePosition start;
     if (!SkipToToken(start)) return false;
     char c;
     if (!TakeCharIf([](char next) { return kPunctuationIndex[CharCode(next)] != 0; }, c)) return false;
@@ -285,7 +285,7 @@ bool TScanner::ReadPunct(TToken& token) {
 bool TScanner::ReadIdentifier(TToken& token) {
     ClearToken(token);
     if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Identifier);
-    TPosition start;
+    SourcePosition start;
     if (!SkipToToken(start)) return false;
     if (!TakeIdentifierInPlace(reader_, token.text)) {
         // The longest run of identifier characters after one that may start
@@ -324,7 +324,7 @@ bool TScanner::ReadString(TToken& token, std::string_view quotes) {
     if (quotes.empty()) return false;
     const char open = quotes[0];
     const char close = quotes.size() > 1 ? quotes[1] : open;
-    TPosition start;
+    SourcePosition start;
     if (!SkipToToken(start)) return false;
     UsePlainStringChars(close);
     if (!TakeStringInPlace(reader_, plainStringChars_, open, close, token.text) && !ReadAnyString(token, open, close)) {
@@ -404,7 +404,7 @@ bool TScanner::ReadEscape(TToken& token) {
 
 bool TScanner::ReadDecimal(TToken& token) {
     if (tokenCount_ > 0) return PopTopTokenIf(token, TopToken().kind == TokenKind::Number);
-    const TPosition start = SkipSpace();
+    const SourcePosition start = SkipSpace();
     BoundedText<TToken::kMaxTextLength> digits;
     ReadChars(kDecimalDigits, digits);
     if (digits.Empty()) return false;
@@ -463,7 +463,7 @@ bool TScanner::ReadSymbol(TToken& token, std::string_view symbol) {
     if (tokenCount_ > 0) {
         return PopTopTokenIf(token, TopToken().kind == TokenKind::Symbol && TopToken().text.View() == symbol);
     }
-    const TPosition start = SkipSpace();
+    const SourcePosition start = SkipSpace();
     if (!Ok() || !MatchText(symbol)) return false;
     SetTokenText(token, symbol);
     token.kind = TokenKind::Symbol;
@@ -474,7 +474,7 @@ bool TScanner::ReadSymbol(TToken& token, std::string_view symbol) {
 bool TScanner::GetToken(TToken& token) {
     if (tokenCount_ > 0) return PopTopTokenIf(token, true);
     if (!Ok()) return false;
-    const TPosition start = SkipSpace();
+    const SourcePosition start = SkipSpace();
     bool found = false;
     switch (token.kind) {
         case TokenKind::Any:

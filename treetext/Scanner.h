@@ -97,7 +97,7 @@ public:
     void PushBackToken(const TToken& token);
 
 private:
-    struct TPosition {
+    struct SourcePosition {
         std::uint32_t line;
         std::uint32_t column;
     };
@@ -108,8 +108,8 @@ private:
     // Takes the next character; False once the reader's status is non-zero.
     bool Take(char& c) { return reader_.NextChar(c); }
 
-    TPosition Here() const { return {reader_.Line(), reader_.Column()}; }
-    static void SetPosition(TToken& token, TPosition position);
+    SourcePosition Here() const { return {reader_.Line(), reader_.Column()}; }
+    static void SetPosition(TToken& token, SourcePosition position);
 
     // With tokens pushed back the readers do not read the input: the top
     // token is taken into Token when Matches, and the answer is Matches.
@@ -120,14 +120,14 @@ private:
 
     // Skips any run of blanks and comments; the answer is the position of
     // the first character after them, as taking it would count it.
-    TPosition SkipSpace();
+    SourcePosition SkipSpace();
     // SkipSpace for the readers that the parser calls most: one blank or
     // none before the token is taken in place, inline. False when a status
     // is non-zero, so that nothing can be read.
-    bool SkipToToken(TPosition& start);
+    bool SkipToToken(SourcePosition& start);
     // The position of the next character of the input, which is
     // no line end, as if it were taken.
-    TPosition NextColumn() const { return {reader_.Line(), reader_.Column() + 1}; }
+    SourcePosition NextColumn() const { return {reader_.Line(), reader_.Column() + 1}; }
     // Opener ('/' or '<') was just taken: skips the comment it begins, or
     // puts back what was taken and answers False.
     bool SkipCommentAfter(char opener);

@@ -1,12 +1,13 @@
 #include "treetext/TreeParser.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "common/FatalError.h"
 #include "common/RunTimeError.h"
-#include "treetext/CanonicalTreeReader.h"
-#include "treetext/QuickTreeReader.h"
-#include "treetext/ReadInTwo.h"
+#include "treetext/fast/CanonicalTreeReader.h"
+#include "treetext/fast/QuickTreeReader.h"
+#include "treetext/fast/ReadInTwo.h"
 
 // The grammar of object tree text. Names in capitals are keywords (ASCII
 // letter case ignored), quoted items punctuation, STRING a double-quoted
@@ -54,7 +55,7 @@ TTreeParser::TTreeParser(std::string fileName, InputBytes source)
 /* file -> body EOF ; body -> [typeclause] [attrclause] {objclause} */
 void TTreeParser::Parse() {
     if (scanner_.Status() != 0) Fatal(ParseMessage::FileNotFound);
-    if (ReadCanonicalText() || ReadQuickly()) return;
+    if (ReadFastWith<CanonicalTreeReader>(ReadWay::WriterForm) || ReadFastWith<QuickTreeReader>(ReadWay::Quick)) return;
     ParseBodyHead();
     for (;;) {
         if (ParseObjectStart()) {
@@ -70,28 +71,19 @@ void TTreeParser::Parse() {
     lineCount_ = scanner_.Reader().Line();
 }
 
-bool TTreeParser::ReadCanonicalText() {
-    CanonicalTreeReader canonical(scanner_.Input(), *root_);
+template <class Reader>
+bool TTreeParser::ReadFastWith(ReadWay way) {
+    static_assert(FastTreeReader<Reader>);
+    Reader reader(scanner_.Input(), *root_);
+    reader.KeepSpareRoom(pendingAttributes_.SpareRoom());
     // A read that failed on the way is left to the scanner to report.
-    if (ReadFast(canonical) == ReadStatus::Read && !scanner_.Input().ReadFailed()) {
-        way_ = ReadWay::WriterForm;
-        bodyBegin_ = canonical.BodyBegin();
-        bodyEnd_ = canonical.BodyEnd();
-        lineCount_ = canonical.LineCount();
-        return true;
-    }
-    root_ = std::make_unique<TDataObject>();
-    readInTwo_ = false;
-    scanner_.Input().Rewind();
-    return false;
-}
-
-bool TTreeParser::ReadQuickly() {
-    QuickTreeReader quick(scanner_.Input(), *root_);
-    // A read that failed on the way is left to the scanner to report.
-    if (ReadFast(quick) == ReadStatus::Read && !scanner_.Input().ReadFailed()) {
-        way_ = ReadWay::Quick;
-        lineCount_ = quick.LineCount();
+    if (ReadFast(reader) == ReadStatus::Read && !scanner_.Input().ReadFailed()) {
+        way_ = way;
+        lineCount_ = reader.LineCount();
+        if constexpr (std::is_same_v<Reader, CanonicalTreeReader>) {
+            bodyBegin_ = reader.BodyBegin();
+            bodyEnd_ = reader.BodyEnd();
+        }
         return true;
     }
     root_ = std::make_unique<TDataObject>();

@@ -12,7 +12,7 @@
 #include "tree/DataObject.h"
 #include "treetext/ObjectTreeWriter.h"
 #include "treetext/ParseMessages.h"
-#include "treetext/ReadStatus.h"
+#include "treetext/fast/ReadStatus.h"
 #include "treetext/Scanner.h"
 #include "treetext/Token.h"
 
@@ -48,6 +48,11 @@ public:
     TTreeParser(const TTreeParser&) = delete;
     TTreeParser& operator=(const TTreeParser&) = delete;
 
+    // Every object read keeps room for Records more attributes beyond its
+    // own: a caller that adds a few to most objects once the tree is read
+    // spares their lists a move each (AttributeBatch::KeepSpareRoom).
+    void KeepSpareRoom(std::size_t records) { pendingAttributes_.KeepSpareRoom(records); }
+
     // Reads the whole source into the tree under Root, or throws FatalError.
     void Parse();
     // Makes Parse read the source in two at once whatever its size, the
@@ -74,12 +79,11 @@ public:
     bool ReadByTwoReaders() const { return readInTwo_; }
 
 private:
-    // The quick pass over text in the writer's form; False (with the
-    // source back at its start and an empty root) for any other text.
-    bool ReadCanonicalText();
-    // The quick pass over sound text in any common spelling; False (with
-    // the source back at its start and an empty root) for any other text.
-    bool ReadQuickly();
+    // The quick pass of a fast reader (treetext/fast/): true when it took
+    // the whole source, then read the Way it names; false (with the source
+    // back at its start and an empty root) for any text it does not take.
+    template <class Reader>
+    bool ReadFastWith(ReadWay way);
     // Reads the source with Reader, in two at once where it is large.
     template <class Reader>
     ReadStatus ReadFast(Reader& reader);

@@ -89,6 +89,8 @@ void CompileFile(const std::string& sourceName, const RunOptions& options, std::
     // access) is read before any output exists: the parser reports it, and
     // no file is created or truncated.
     TTreeParser parser(sourceName);
+    // The generator marks most elements once.
+    parser.KeepSpareRoom(1);
     const bool readBeforeOutputs = !IsReadableRegularFile(sourceName);
     if (readBeforeOutputs) parser.Parse();
     RefuseOutputOverSource(sourceName, copyName, TTreeParser::kFatalExitCode);

@@ -10,8 +10,8 @@
 #include "tests/reference/ReadOutcome.h"
 #include "tests/support/ObjectTreeTextExample.h"
 #include "tests/support/TempDir.h"
-#include "treetext/CanonicalTreeReader.h"
-#include "treetext/QuickTreeReader.h"
+#include "treetext/fast/CanonicalTreeReader.h"
+#include "treetext/fast/QuickTreeReader.h"
 #include "treetext/TreeParser.h"
 
 using namespace vormel;

@@ -1,4 +1,4 @@
-#include "treetext/InputWindow.h"
+#include "treetext/fast/InputWindow.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "treetext/CanonicalTreeReader.h"
+#include "treetext/fast/CanonicalTreeReader.h"
 
 #include <algorithm>
 #include <climits>

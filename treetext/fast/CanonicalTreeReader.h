@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/InputStream.h"
-#include "treetext/InputWindow.h"
-#include "treetext/OpenObjects.h"
-#include "treetext/ReadStatus.h"
+#include "treetext/fast/InputWindow.h"
+#include "treetext/fast/OpenObjects.h"
+#include "treetext/fast/ReadStatus.h"
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 
@@ -22,14 +22,14 @@ namespace vormel {
 // value as the writer quotes it. Most files come from that writer, and such a
 // file is read here line by line without tokens, in one pass.
 //
-// The answer is True only when the whole input is in that form; its tree
+// Reading answers Read only when the whole input is in that form; its tree
 // then is exactly the one the general reader builds, and the writer would
 // write the input again byte for byte. Anything else (another spelling, a
 // comment, an error, a text the tree would cut, a list beyond its limit, an
-// escaped line end that counts as a line) gives False at once, and the
+// escaped line end that counts as a line) is Failed at once, and the
 // general reader must read the input from its start.
 //
-// A large text may be read in two at once (ReadInTwo): this reader up to a
+// A FastTreeReader: a large text may be read in two at once (ReadInTwo): this reader up to a
 // point, a reader of the rest from there.
 class CanonicalTreeReader {
 public:
@@ -55,6 +55,9 @@ public:
     // of the text would best start; nowhere (npos) when it has no such
     // point.
     static std::size_t FindRestStart(std::string_view bytes);
+    // The spare room of every object's attributes (AttributeBatch::KeepSpareRoom).
+    void KeepSpareRoom(std::size_t records) { attributes_.KeepSpareRoom(records); }
+    std::size_t SpareRoom() const { return attributes_.SpareRoom(); }
 
     // Once Read has answered Read: 1 plus the number of line ends, and where
     // the root's body lies in the input.

@@ -1,4 +1,4 @@
-#include "treetext/OpenObjects.h"
+#include "treetext/fast/OpenObjects.h"
 
 #include <utility>
 

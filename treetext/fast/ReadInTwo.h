@@ -6,7 +6,8 @@
 
 #include "common/InputStream.h"
 #include "tree/NameTable.h"
-#include "treetext/ReadStatus.h"
+#include "treetext/fast/FastTreeReader.h"
+#include "treetext/fast/ReadStatus.h"
 
 namespace vormel {
 
@@ -18,14 +19,11 @@ namespace vormel {
 // it joins Whole's tree, and Whole reads on by itself otherwise. Either way
 // the outcome, the tree and the counts are those of Whole reading the whole
 // text alone. Joined tells whether the rest was joined.
-//
-// Reader needs Read(StopAt), ReadOn, ReadRest(StopToken) and Join(Rest,
-// Numbers), and a constructor that reads the rest of a text from where an
-// input stream stands.
-template <class Reader>
+template <FastTreeReader Reader>
 ReadStatus ReadInTwo(InputStream& input, Reader& whole, std::uint64_t restStart, bool& joined) {
     InputStream restInput = input.Part(restStart);
     Reader rest(restInput);
+    rest.KeepSpareRoom(whole.SpareRoom());
     NameTable restNames;
     ReadStatus restOutcome = ReadStatus::Failed;
     std::jthread restThread([&](std::stop_token stop) {

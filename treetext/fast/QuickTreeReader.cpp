@@ -1,4 +1,4 @@
-#include "treetext/QuickTreeReader.h"
+#include "treetext/fast/QuickTreeReader.h"
 
 #include <cstring>
 #include <utility>

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/InputStream.h"
-#include "treetext/InputWindow.h"
-#include "treetext/OpenObjects.h"
-#include "treetext/ReadStatus.h"
+#include "treetext/fast/InputWindow.h"
+#include "treetext/fast/OpenObjects.h"
+#include "treetext/fast/ReadStatus.h"
 #include "tree/AttributeBatch.h"
 #include "tree/DataObject.h"
 
@@ -23,14 +23,14 @@ namespace vormel {
 // positions; the line count is that of the whole input, worked out from its
 // line ends as they pass.
 //
-// The answer is True only when the whole input has been read this way; its
+// Reading answers Read only when the whole input has been read this way; its
 // tree and line count are then exactly the general reader's. Anything else
 // (an error of any kind, an escape or a doubled quote, a text the tree would
-// cut, a list beyond its limit, a comment left open) gives False at once,
+// cut, a list beyond its limit, a comment left open) is Failed at once,
 // and the general reader must read the input from its start: it alone tells
 // where and why a text is wrong.
 //
-// A large text may be read in two at once (ReadInTwo): this reader up to a
+// A FastTreeReader: a large text may be read in two at once (ReadInTwo): this reader up to a
 // point, a reader of the rest from there.
 class QuickTreeReader {
 public:
@@ -58,6 +58,9 @@ public:
     // of the text would best start: a line that begins with an object
     // clause. Nowhere (npos) when there is none.
     static std::size_t FindRestStart(std::string_view bytes);
+    // The spare room of every object's attributes (AttributeBatch::KeepSpareRoom).
+    void KeepSpareRoom(std::size_t records) { attributes_.KeepSpareRoom(records); }
+    std::size_t SpareRoom() const { return attributes_.SpareRoom(); }
 
     // Once Read has answered Read: 1 plus the number of line ends.
     std::uint32_t LineCount() const { return lineEnds_ + 1; }
