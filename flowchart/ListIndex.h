@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "tree/DataObject.h"
 #include "flowchart/TagTable.h"
+#include "tree/DataObject.h"
 
 namespace vormel {
 

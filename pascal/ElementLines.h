@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "tree/DataObject.h"
 #include "flowchart/NumberedAttributes.h"
+#include "tree/DataObject.h"
 
 namespace vormel {
 

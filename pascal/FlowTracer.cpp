@@ -1,9 +1,9 @@
 #include "pascal/FlowTracer.h"
 
 #include "common/TextUtils.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/StatementWriter.h"
-#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

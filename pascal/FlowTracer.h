@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "pascal/GeneratorMessages.h"
-#include "pascal/ListRows.h"
 #include "pascal/GotoProgram.h"
+#include "pascal/ListRows.h"
 
 namespace vormel {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tree/DataObject.h"
 #include "pascal/ListRows.h"
+#include "tree/DataObject.h"
 
 namespace vormel {
 

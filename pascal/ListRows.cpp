@@ -1,8 +1,8 @@
 #include "pascal/ListRows.h"
 
 #include "common/TextUtils.h"
-#include "pascal/ElementText.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "pascal/ElementText.h"
 
 namespace vormel {
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tree/DataObject.h"
-#include "pascal/ElementLines.h"
+#include "flowchart/ElementKind.h"
 #include "flowchart/NumberedAttributes.h"
 #include "flowchart/TagTable.h"
-#include "flowchart/ElementKind.h"
+#include "pascal/ElementLines.h"
+#include "tree/DataObject.h"
 #include "tree/NameMemo.h"
 
 namespace vormel {

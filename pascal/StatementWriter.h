@@ -5,8 +5,8 @@
 #include "common/CodeGenerator.h"
 #include "pascal/ElementLines.h"
 #include "pascal/GeneratorMessages.h"
-#include "pascal/ListRows.h"
 #include "pascal/GotoProgram.h"
+#include "pascal/ListRows.h"
 
 namespace vormel {
 

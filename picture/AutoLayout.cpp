@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/TextUtils.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "picture/ListLayout.h"
 #include "picture/NumberedValues.h"
 #include "picture/TagPositions.h"
-#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "picture/Geometry.h"
 #include "flowchart/ElementKind.h"
+#include "picture/Geometry.h"
 #include "tree/DataObject.h"
 
 namespace vormel {

@@ -1,8 +1,8 @@
 #include "picture/HtmlPage.h"
 
 #include "common/CodeGenerator.h"
-#include "picture/ListDrawing.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "picture/ListDrawing.h"
 
 namespace vormel {
 

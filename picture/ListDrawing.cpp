@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "common/TextUtils.h"
-#include "flowchart/NumberedAttributes.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "flowchart/NumberedAttributes.h"
 
 namespace vormel {
 

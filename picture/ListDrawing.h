@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "flowchart/ElementKind.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "picture/Geometry.h"
 #include "picture/ListLayout.h"
 #include "picture/NumberedValues.h"
 #include "picture/PictureMessages.h"
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
-#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "common/TextUtils.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "picture/AutoLayout.h"
 #include "picture/TagPositions.h"
 #include "tree/NameMemo.h"
-#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "flowchart/ElementKind.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "picture/Geometry.h"
 #include "picture/NumberedValues.h"
 #include "tree/DataObject.h"
-#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

@@ -1,10 +1,10 @@
 // The element records of a page body: each one begins with its type code,
 // and the page body ends with the code 101.
 
+#include "flowchart/FlowchartVocabulary.h"
 #include "project/NumberText.h"
 #include "project/ProjectReader.h"
 #include "project/RecordCodes.h"
-#include "flowchart/FlowchartVocabulary.h"
 
 namespace vormel {
 

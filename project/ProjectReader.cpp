@@ -6,8 +6,8 @@
 
 #include "common/DateTimeText.h"
 #include "common/FatalError.h"
-#include "project/NumberText.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "project/NumberText.h"
 
 namespace vormel {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/InputBytes.h"
@@ -12,9 +12,9 @@
 #include "tree/DataObject.h"
 #include "treetext/ObjectTreeWriter.h"
 #include "treetext/ParseMessages.h"
-#include "treetext/fast/ReadStatus.h"
 #include "treetext/Scanner.h"
 #include "treetext/Token.h"
+#include "treetext/fast/ReadStatus.h"
 
 namespace vormel {
 

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "common/TextUtils.h"
+#include "flowchart/FlowchartVocabulary.h"
 #include "pascal/GeneratorMessages.h"
 #include "pascal/LabelName.h"
 #include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/MovableText.h"
 #include "pascal/structure/StructureCheck.h"
-#include "pascal/structure/Structurer.h"
 #include "pascal/structure/StructuredWriter.h"
-#include "flowchart/FlowchartVocabulary.h"
+#include "pascal/structure/Structurer.h"
 
 namespace vormel {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/CodeGenerator.h"
-#include "tree/DataObject.h"
-#include "pascal/structure/ControlFlowGraph.h"
 #include "pascal/GotoProgram.h"
+#include "pascal/structure/ControlFlowGraph.h"
 #include "pascal/structure/StructuredProgram.h"
+#include "tree/DataObject.h"
 
 namespace vormel {
 

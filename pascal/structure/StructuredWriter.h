@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/CodeGenerator.h"
+#include "pascal/GotoProgram.h"
 #include "pascal/StatementWriter.h"
 #include "pascal/structure/ControlFlowGraph.h"
-#include "pascal/GotoProgram.h"
 #include "pascal/structure/StructuredProgram.h"
 
 namespace vormel {

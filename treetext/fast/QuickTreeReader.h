@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/InputStream.h"
+#include "tree/AttributeBatch.h"
+#include "tree/DataObject.h"
 #include "treetext/fast/InputWindow.h"
 #include "treetext/fast/OpenObjects.h"
 #include "treetext/fast/ReadStatus.h"
-#include "tree/AttributeBatch.h"
-#include "tree/DataObject.h"
 
 namespace vormel {
 

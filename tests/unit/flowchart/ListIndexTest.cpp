@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/FlowchartBuilder.h"
 #include "flowchart/ListIndex.h"
+#include "tests/support/FlowchartBuilder.h"
 
 using namespace vormel;
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,9 +9,9 @@
 #include "tests/reference/ReadOutcome.h"
 #include "tests/support/ObjectTreeTextExample.h"
 #include "tests/support/TempDir.h"
+#include "treetext/TreeParser.h"
 #include "treetext/fast/CanonicalTreeReader.h"
 #include "treetext/fast/QuickTreeReader.h"
-#include "treetext/TreeParser.h"
 
 using namespace vormel;
 
