@@ -81,7 +81,8 @@ bool TakeIdentifierInPlace(TTextReader& reader, TokenText& text) {
 
 // A string between Open and Close without escapes, line ends or doubled
 // closing quotes. PlainChars holds all other characters.
-bool TakeStringInPlace(TTextReader& reader, const RunChars& plainChars, char open, char close, TokenText& text) {
+bool TakeStringInPlace(TTextReader& reader, const RunChars& plainChars, char open, char close,
+                       TokenText& text) {
     // Quotes that may begin an escape or end a line take the general way.
     if (!kPlainQuoteChars.ContainsPlain(open) || !kPlainQuoteChars.ContainsPlain(close)) return false;
     const std::string_view ahead = reader.Ahead();

@@ -55,7 +55,9 @@ TTreeParser::TTreeParser(std::string fileName, InputBytes source)
 /* file -> body EOF ; body -> [typeclause] [attrclause] {objclause} */
 void TTreeParser::Parse() {
     if (scanner_.Status() != 0) Fatal(ParseMessage::FileNotFound);
-    if (ReadFastWith<CanonicalTreeReader>(ReadWay::WriterForm) || ReadFastWith<QuickTreeReader>(ReadWay::Quick)) return;
+    if (ReadFastWith<CanonicalTreeReader>(ReadWay::WriterForm) ||
+        ReadFastWith<QuickTreeReader>(ReadWay::Quick))
+        return;
     ParseBodyHead();
     for (;;) {
         if (ParseObjectStart()) {

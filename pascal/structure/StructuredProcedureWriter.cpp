@@ -10,8 +10,8 @@ void StructuredProcedureWriter::Write(TCodeGenerator& out, const LaidOutProcedur
     if (!structurer.Structured()) {
         const TDataObject* const about =
             structurer.RefusedElement() != nullptr ? structurer.RefusedElement() : &procedure.list;
-        messages.Warning(about,
-                         "procedure " + procedure.name + " is written with labels and jumps: " + structurer.Refusal());
+        messages.Warning(about, "procedure " + procedure.name +
+                                    " is written with labels and jumps: " + structurer.Refusal());
         GotoProcedureWriter().Write(out, procedure, messages);
         return;
     }

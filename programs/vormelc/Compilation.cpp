@@ -73,7 +73,8 @@ void GenerateAndDraw(TDataObject* root, const std::string& sourceName, const Run
 
 void ReportParsed(const TTreeParser& parser, const RunOptions& options, std::ostream& out) {
     if (options.quiet) return;
-    WriteConsoleLine(out, std::to_string(parser.LineCount()) + " line(s) compiled successfully, no syntax errors detected.");
+    WriteConsoleLine(out, std::to_string(parser.LineCount()) +
+                              " line(s) compiled successfully, no syntax errors detected.");
     WriteConsoleLine(out, "");
     WriteConsoleLine(out, "Starting code generation...");
 }

@@ -14,7 +14,8 @@ namespace {
 // refers to lives only as long as the run.
 class BeforeEachListHook {
 public:
-    BeforeEachListHook(TPascalCodeGenerator& generator, std::function<void(int)> hook) : generator_(generator) {
+    BeforeEachListHook(TPascalCodeGenerator& generator, std::function<void(int)> hook)
+        : generator_(generator) {
         generator_.SetBeforeEachList(std::move(hook));
     }
     BeforeEachListHook(const BeforeEachListHook&) = delete;

@@ -154,9 +154,7 @@ TEST(NameTable, ASealedTableKeepsItsSpellingsAndRefusesNewOnes) {
         // A new spelling that differs from a known one only in case is new too.
         EXPECT_THROW(table.Intern("KNOWN"), std::logic_error);
         EXPECT_EQ(table.Find("Unknown"), NameTable::kUnknown);
-        {
-            const NameTable::Seal inner(table);
-        }
+        { const NameTable::Seal inner(table); }
         EXPECT_THROW(table.Intern("Unknown"), std::logic_error) << "an inner seal unsealed the table";
     }
     EXPECT_NE(table.Intern("Unknown"), NameTable::kUnknown);
