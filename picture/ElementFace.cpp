@@ -14,6 +14,13 @@ constexpr int kCornerSize = 10;  // the folded corner of a declaration
 constexpr int kBracketArm = 10;  // the arms of a comment's bracket
 constexpr int kTerminatorRadius = 15;
 constexpr int kNameFontSize = 9;  // as the style sheet sets it
+// Boxes sized to their text: at least as the editor makes them, and their
+// lines wrapped at 32 characters.
+constexpr int kLeastWidth = 120;
+constexpr int kLeastHeight = 40;
+constexpr int kLeastConditionHeight = 50;
+constexpr int kMostColumns = 32;
+constexpr int kMostRows = 40;  // the rest is counted by the mark
 
 bool HasNameKind(ElementKind kind) {
     return kind == ElementKind::Process || kind == ElementKind::Block || kind == ElementKind::Constants ||
@@ -50,6 +57,26 @@ Box ElementFace::TextArea(ElementKind kind, const Box& box, bool band) {
     const int inset = kind == ElementKind::Block ? kBarInset + kPadding : kPadding;
     const int top = kTopPadding + (band ? kBandHeight : 0);
     return {box.x + inset, box.y + top, box.width - 2 * inset, box.height - top - kTopPadding};
+}
+
+Box ElementFace::SizedToText(ElementKind kind, std::string_view name,
+                             std::span<const std::string_view> lines) {
+    if (IsTerminator(kind)) return {0, 0, 80, 30};
+    std::size_t longest = HasBand(kind, name) ? (name.size() + 6) * kNameFontSize / kBaseFontSize : 0;
+    for (const std::string_view line : lines) longest = std::max(longest, line.size());
+    const int columns = std::clamp(static_cast<int>(longest), 1, kMostColumns);
+    int rows = 0;
+    for (const std::string_view line : lines) rows += WrappedRowCount(line, columns, kMostRows);
+    rows = std::min(std::max(rows, 1), kMostRows);
+    const int textWidth = (columns * CharacterWidthTenths(kBaseFontSize) + 9) / 10 + 1;
+    const int textHeight = rows * LineHeightOf(kBaseFontSize);
+    if (kind == ElementKind::Condition) {
+        return {0, 0, std::max(kLeastWidth, 2 * textWidth + 4),
+                std::max(kLeastConditionHeight, 2 * textHeight + 4)};
+    }
+    const Box area = TextArea(kind, {0, 0, 0, 0}, HasBand(kind, name));
+    return {0, 0, std::max(kLeastWidth, textWidth - area.width),
+            std::max(kLeastHeight, textHeight - area.height)};
 }
 
 void ElementFace::Draw(ElementKind kind, const Box& box, std::string_view name,

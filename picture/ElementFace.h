@@ -26,6 +26,9 @@ public:
     // The room a box of Kind leaves its text, with or without a name band.
     static Box TextArea(ElementKind kind, const Box& box, bool band);
     static bool HasBand(ElementKind kind, std::string_view name);
+    // A box of Kind at the origin that holds Name and Lines at the base size,
+    // the lines wrapped at a width of its own choosing.
+    static Box SizedToText(ElementKind kind, std::string_view name, std::span<const std::string_view> lines);
     // The height of the name band.
     static constexpr int kBandHeight = 13;
 

@@ -1,9 +1,10 @@
 #include "picture/ListLayout.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "common/TextUtils.h"
-#include "picture/AutoLayout.h"
 #include "tree/NameMemo.h"
 #include "flowchart/FlowchartVocabulary.h"
 
@@ -38,12 +39,16 @@ ListLayout::ListLayout(const TDataObject& list) : kinds_(KindsOf(list)), ways_(l
     boxes_.resize(count);
     std::vector<bool> positioned(count, false);
     ReadGeometry(list, positioned);
+    DropPiledPositions(list, positioned);
     Extent drawn;
     for (std::size_t i = 0; i < count; ++i) {
         if (positioned[i] && kinds_[i] != ElementKind::Connector) drawn.Add(boxes_[i]);
     }
     const int autoTop = drawn.Empty() ? kMargin : drawn.WithMargin(0).Bottom() + kGapAboveAutoLayout;
-    PlaceUnpositioned(list, kinds_, positioned, ClampCoordinate(autoTop), boxes_);
+    if (std::find(positioned.begin(), positioned.end(), false) != positioned.end()) {
+        autoLayout_.emplace(list, kinds_, ways_, positioned, ClampCoordinate(autoTop), boxes_);
+        if (warning_.empty()) warning_ = autoLayout_->Warning();
+    }
     DrawConnectors(list);
     FindViewBox();
 }
@@ -75,6 +80,26 @@ void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positi
     }
 }
 
+// Two or more elements, all at the same spot (as a project stored without
+// positions has them, all at 0, 0), cannot be drawn where they are.
+void ListLayout::DropPiledPositions(const TDataObject& list, std::vector<bool>& positioned) {
+    int count = 0;
+    std::optional<Point> spot;
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+        if (!positioned[i] || kinds_[i] == ElementKind::Connector) continue;
+        const Point corner{boxes_[i].x, boxes_[i].y};
+        if (spot && !(*spot == corner)) return;
+        spot = corner;
+        ++count;
+    }
+    if (count < 2) return;
+    for (std::size_t i = 0; i < kinds_.size(); ++i) positioned[i] = kinds_[i] == ElementKind::Connector;
+    storedLines_ = false;
+    warning_ = "Warning: the picture of list " + std::string(list.AttributeView(kNameAttribute)) +
+               " lays its elements out anew: their stored positions put them all at " +
+               std::to_string(spot->x) + ", " + std::to_string(spot->y);
+}
+
 void ListLayout::DrawConnectors(const TDataObject& list) {
     pathStart_.reserve(kinds_.size() + 1);
     for (int i = 0; i < list.ChildCount(); ++i) {
@@ -83,8 +108,12 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
         if (kinds_[i] == ElementKind::Comment && !arrowX_.In(child).empty()) {
             points_.push_back({CoordinateAttribute(child, arrowX_), CoordinateAttribute(child, arrowY_)});
         } else if (kinds_[i] == ElementKind::Connector) {
-            if (StrToInt(kneeCount_.In(child)) > 0) {
+            const std::span<const Point> route =
+                autoLayout_ ? autoLayout_->RouteOf(i) : std::span<const Point>();
+            if (storedLines_ && StrToInt(kneeCount_.In(child)) > 0) {
                 AddKneePath(child);
+            } else if (!route.empty()) {
+                points_.insert(points_.end(), route.begin(), route.end());
             } else {
                 AddStraightPath(child, i);
             }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "flowchart/ElementKind.h"
+#include "picture/AutoLayout.h"
 #include "picture/Geometry.h"
 #include "picture/ListWays.h"
 #include "picture/NumberedValues.h"
@@ -41,6 +43,9 @@ public:
 
 private:
     void ReadGeometry(const TDataObject& list, std::vector<bool>& positioned);
+    // Forgets stored positions that put every element on one spot, with a
+    // warning.
+    void DropPiledPositions(const TDataObject& list, std::vector<bool>& positioned);
     void DrawConnectors(const TDataObject& list);
     void AddKneePath(const TDataObject& connector);
     void AddStraightPath(const TDataObject& connector, int position);
@@ -51,6 +56,8 @@ private:
 
     std::vector<ElementKind> kinds_;
     ListWays ways_;
+    std::optional<AutoLayout> autoLayout_;
+    bool storedLines_ = true;  // connectors are drawn through their stored knees
     std::string warning_;
     std::vector<Box> boxes_;
     // Paths of all children one after the other; child i owns the points
