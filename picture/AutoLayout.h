@@ -18,12 +18,14 @@ namespace vormel {
 // ways to and out of conditions to the side, lines of right angles around
 // the boxes; comments, constants and variables stand in a column beside
 // them. The connectors between two elements placed here get their routes.
-// A list with more than kMostGraphNodes such elements, or one whose layout
+// A list with more than kMostGraphNodes such elements (1,000 take about a
+// second and a quarter of the layout on the machine of the benchmark, 2,000
+// nearly eight), or one whose layout
 // would not fit the 16-bit range of coordinates, is placed in rows in the
 // order the flow reaches them instead, with a warning.
 class AutoLayout {
 public:
-    static constexpr int kMostGraphNodes = 4000;
+    static constexpr int kMostGraphNodes = 1000;
 
     // Placed[i] tells whether child i already has its box; the new boxes
     // begin at Top.
