@@ -20,6 +20,9 @@ public:
     TDataObject* Connector(std::string_view tag) const;
     // The first child of any type whose tag is Tag, or nullptr.
     TDataObject* Element(std::string_view tag) const;
+    // The same as the position of the child in the list, or -1.
+    int ConnectorPosition(std::string_view tag) const { return tags_.Connector(tag); }
+    int ElementPosition(std::string_view tag) const { return tags_.Element(tag); }
 
 private:
     TDataObject* ChildOrNull(int child) const;

@@ -5,80 +5,35 @@
 
 #include "common/TextUtils.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "picture/ElementFace.h"
+#include "picture/GraphLayout.h"
 #include "picture/ListLayout.h"
 #include "picture/NumberedValues.h"
-#include "picture/TagPositions.h"
 
 namespace vormel {
 
 namespace {
 
 constexpr int kLeft = 20;
+constexpr int kGapBeside = 60;  // between the flow and the column beside it
+constexpr int kGapInColumn = 20;
+// Rows, when the flow is too large for the graph layout: cells of 200 by 60
+// pixels, conditions nested deeper stay in the last of four columns; bands of
+// 520 rows (31,200 pixels) stand side by side, so that the 16,380 elements
+// of the longest list stay within 32,000 pixels.
 constexpr int kCellWidth = 200;
 constexpr int kCellHeight = 60;
-constexpr int kColumns = 4;  // conditions nested deeper stay in the last column
-// A band of rows is 31,200 pixels high; the bands of the longest list (16,380
-// elements) stand side by side within 32,000 pixels.
+constexpr int kColumns = 4;
 constexpr int kRowsPerBand = 520;
 constexpr int kBandWidth = (kColumns + 1) * kCellWidth;
+// A way without a condition pulls its ends into one straight line harder
+// than a way to or out of a condition.
+constexpr int kMainWeight = 8;
+constexpr int kSideWeight = 1;
 
-struct Visit {
-    int child;
-    int column;
-};
-
-// The ways out of one element, followed as the generator follows them: an
-// output names a connector by tag, the connector's "TagEnd" names the element.
-class FlowWalk {
-public:
-    FlowWalk(const TDataObject& list, const std::vector<ElementKind>& kinds)
-        : list_(list), kinds_(kinds), tags_(list) {}
-
-    // Every child the flow reaches from the first entry, in the order the
-    // flow reaches them, each with its column.
-    std::vector<Visit> ReachedFromEntry() const {
-        std::vector<Visit> order;
-        const auto entry = std::find(kinds_.begin(), kinds_.end(), ElementKind::Entry);
-        if (entry == kinds_.end()) return order;
-        std::vector<bool> seen(kinds_.size(), false);
-        std::vector<Visit> pending = {{static_cast<int>(entry - kinds_.begin()), 0}};
-        while (!pending.empty()) {
-            const Visit visit = pending.back();
-            pending.pop_back();
-            if (seen[visit.child]) continue;
-            seen[visit.child] = true;
-            order.push_back(visit);
-            PushWays(visit, pending);
-        }
-        return order;
-    }
-
-private:
-    // The ways of Visit, the first output on top of Pending.
-    void PushWays(const Visit& visit, std::vector<Visit>& pending) const {
-        const TDataObject& element = *list_.Child(visit.child);
-        const ElementKind kind = kinds_[visit.child];
-        if (kind == ElementKind::Exit || kind == ElementKind::Connector) return;
-        const int column = std::min(kColumns - 1, visit.column + (kind == ElementKind::Condition ? 1 : 0));
-        // No element has more outputs than attributes.
-        const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
-        NumberedValues outputs{kOutputStem};
-        outputs.Read(element);
-        for (int k = count - 1; k >= 0; --k) {
-            const int end = WayEnd(outputs.Value(0, k));
-            if (end >= 0) pending.push_back({end, column});
-        }
-    }
-
-    int WayEnd(std::string_view connectorTag) const {
-        const int connector = tags_.Connector(connectorTag);
-        return connector < 0 ? -1 : tags_.Element(list_.Child(connector)->AttributeView(kTagEndAttribute));
-    }
-
-    const TDataObject& list_;
-    const std::vector<ElementKind>& kinds_;
-    TagPositions tags_;
-};
+bool IsBeside(ElementKind kind) {
+    return kind == ElementKind::Comment || kind == ElementKind::Constants || kind == ElementKind::Variables;
+}
 
 // The default box of Kind in the cell of Row and Column, centred across it.
 Box BoxInCell(ElementKind kind, int row, int column, int top) {
@@ -91,20 +46,144 @@ Box BoxInCell(ElementKind kind, int row, int column, int top) {
     return box;
 }
 
+// Element's box sized to its name and text lines, at the origin.
+Box SizedBox(const TDataObject& element, ElementKind kind, NumberedValues& lines,
+             std::vector<std::string_view>& views) {
+    views.clear();
+    const int count = std::min(StrToInt(element.AttributeView(kStringsCount)), element.AttributeCount());
+    if (count > 0) lines.Read(element);
+    for (int k = 0; k < count; ++k) views.push_back(lines.Value(0, k));
+    return ElementFace::SizedToText(kind, element.AttributeView(kNameAttribute), views);
+}
+
 }  // namespace
 
-void PlaceUnpositioned(const TDataObject& list, const std::vector<ElementKind>& kinds,
-                       const std::vector<bool>& placed, int top, std::vector<Box>& boxes) {
-    if (std::all_of(placed.begin(), placed.end(), [](bool p) { return p; })) return;
-    std::vector<bool> done = placed;
+AutoLayout::AutoLayout(const TDataObject& list, std::span<const ElementKind> kinds, const ListWays& ways,
+                       const std::vector<bool>& placed, int top, std::vector<Box>& boxes)
+    : kinds_(kinds), ways_(ways), routes_(kinds.size()) {
+    std::vector<int> flow;
+    std::vector<int> beside;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (placed[i] || kinds[i] == ElementKind::Connector) continue;
+        (IsBeside(kinds[i]) ? beside : flow).push_back(static_cast<int>(i));
+    }
+    if (flow.empty() && beside.empty()) return;
+    if (static_cast<int>(flow.size()) > kMostGraphNodes || !LayOutGraph(list, flow, top, boxes)) {
+        warning_ = "Warning: the picture of list " + std::string(list.AttributeView(kNameAttribute)) +
+                   " shows its " + std::to_string(flow.size()) +
+                   " elements without position in rows: too many for the graph layout";
+        PlaceInRows(flow, top, boxes);
+    }
+    PlaceBeside(beside, list, top, boxes);
+}
+
+std::span<const Point> AutoLayout::RouteOf(int connector) const {
+    return routes_[static_cast<std::size_t>(connector)];
+}
+
+bool AutoLayout::LayOutGraph(const TDataObject& list, std::span<const int> flow, int top,
+                             std::vector<Box>& boxes) {
+    std::vector<int> nodeOf(kinds_.size(), -1);
+    std::vector<Box> sizes;
+    NumberedValues lines{kStringStem};
+    std::vector<std::string_view> views;
+    for (const int child : flow) {
+        nodeOf[static_cast<std::size_t>(child)] = static_cast<int>(sizes.size());
+        sizes.push_back(SizedBox(*list.Child(child), kinds_[static_cast<std::size_t>(child)], lines, views));
+    }
+    // Every way pulls its ends into ranks; the connector that several
+    // outputs name takes the route of the first.
+    std::vector<GraphLayout::Edge> edges;
+    std::vector<int> connectors;
+    for (const int child : flow) {
+        for (const ListWays::Way& way : ways_.From(child)) {
+            if (way.to < 0 || way.to == child || nodeOf[static_cast<std::size_t>(way.to)] < 0) continue;
+            const bool side = kinds_[static_cast<std::size_t>(child)] == ElementKind::Condition ||
+                              kinds_[static_cast<std::size_t>(way.to)] == ElementKind::Condition;
+            edges.push_back({nodeOf[static_cast<std::size_t>(child)],
+                             nodeOf[static_cast<std::size_t>(way.to)], side ? kSideWeight : kMainWeight});
+            connectors.push_back(ways_.Through(way.connector) == &way ? way.connector : -1);
+        }
+    }
+    const GraphLayout layout(sizes, MainPath(nodeOf, sizes.size()), edges, {kLeft, top});
+    if (!layout.WithinBounds()) return false;
+    for (std::size_t n = 0; n < flow.size(); ++n)
+        boxes[static_cast<std::size_t>(flow[n])] = layout.Boxes()[n];
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        if (connectors[k] < 0) continue;
+        routes_[static_cast<std::size_t>(connectors[k])] =
+            ClippedRoute(layout.Routes()[k], layout.Boxes()[static_cast<std::size_t>(edges[k].from)],
+                         layout.Boxes()[static_cast<std::size_t>(edges[k].to)]);
+    }
+    return true;
+}
+
+// The nodes from the first entry on along the ways without a condition, as
+// far as they reach without meeting one of them again.
+std::vector<bool> AutoLayout::MainPath(const std::vector<int>& nodeOf, std::size_t nodes) const {
+    std::vector<bool> onPath(nodes, false);
+    const auto entry = std::find(kinds_.begin(), kinds_.end(), ElementKind::Entry);
+    int child = entry == kinds_.end() ? -1 : static_cast<int>(entry - kinds_.begin());
+    while (child >= 0 && nodeOf[static_cast<std::size_t>(child)] >= 0 &&
+           !onPath[static_cast<std::size_t>(nodeOf[static_cast<std::size_t>(child)])]) {
+        onPath[static_cast<std::size_t>(nodeOf[static_cast<std::size_t>(child)])] = true;
+        const std::span<const ListWays::Way> out = ways_.From(child);
+        const auto next = std::find_if(out.begin(), out.end(), [this](const ListWays::Way& way) {
+            return way.to >= 0 && kinds_[static_cast<std::size_t>(way.to)] != ElementKind::Condition;
+        });
+        child = next == out.end() ? -1 : next->to;
+    }
+    return onPath;
+}
+
+// In the order the flow reaches them from the first entry, one row each; the
+// ways out of a condition one column further right. Elements the flow does
+// not reach follow.
+void AutoLayout::PlaceInRows(std::span<const int> flow, int top, std::vector<Box>& boxes) {
+    std::vector<bool> done(kinds_.size(), true);
+    for (const int child : flow) done[static_cast<std::size_t>(child)] = false;
     int row = 0;
-    const auto place = [&](const Visit& visit) {
-        if (done[visit.child] || kinds[visit.child] == ElementKind::Connector) return;
-        boxes[visit.child] = BoxInCell(kinds[visit.child], row++, visit.column, top);
-        done[visit.child] = true;
+    std::vector<std::pair<int, int>> pending;  // child and column, the next on top
+    const auto visit = [&](int child, int column) {
+        if (done[static_cast<std::size_t>(child)]) return;
+        done[static_cast<std::size_t>(child)] = true;
+        boxes[static_cast<std::size_t>(child)] =
+            BoxInCell(kinds_[static_cast<std::size_t>(child)], row++, column, top);
+        const int next =
+            std::min(kColumns - 1,
+                     column + (kinds_[static_cast<std::size_t>(child)] == ElementKind::Condition ? 1 : 0));
+        const std::span<const ListWays::Way> out = ways_.From(child);
+        for (auto way = out.rbegin(); way != out.rend(); ++way) {
+            if (way->to >= 0) pending.emplace_back(way->to, next);
+        }
     };
-    for (const Visit& visit : FlowWalk(list, kinds).ReachedFromEntry()) place(visit);
-    for (int i = 0; i < static_cast<int>(kinds.size()); ++i) place({i, 0});
+    const auto entry = std::find(kinds_.begin(), kinds_.end(), ElementKind::Entry);
+    if (entry != kinds_.end()) pending.emplace_back(static_cast<int>(entry - kinds_.begin()), 0);
+    while (!pending.empty()) {
+        const auto [child, column] = pending.back();
+        pending.pop_back();
+        visit(child, column);
+    }
+    for (const int child : flow) visit(child, 0);
+}
+
+void AutoLayout::PlaceBeside(std::span<const int> side, const TDataObject& list, int top,
+                             std::vector<Box>& boxes) {
+    Extent flow;
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+        if (kinds_[i] != ElementKind::Connector && !IsBeside(kinds_[i])) flow.Add(boxes[i]);
+    }
+    const int left = flow.Empty() ? kLeft : flow.WithMargin(0).Right() + kGapBeside;
+    NumberedValues lines{kStringStem};
+    std::vector<std::string_view> views;
+    long long y = top;
+    for (const int child : side) {
+        Box box = SizedBox(*list.Child(child), kinds_[static_cast<std::size_t>(child)], lines, views);
+        box.x = ClampCoordinate(left);
+        box.y = ClampCoordinate(y);
+        boxes[static_cast<std::size_t>(child)] = box;
+        y += box.height + kGapInColumn;
+    }
 }
 
 }  // namespace vormel

@@ -1,21 +1,55 @@
 #pragma once
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "flowchart/ElementKind.h"
 #include "picture/Geometry.h"
+#include "picture/ListWays.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
 
 // Places the elements of a list that have no position of their own (a .VRL
-// written by hand): top-down, one row each, in the order the flow reaches
-// them from the list's entry; the ways out of a condition go one column to
-// its right. Elements that the flow never reaches follow below. Placed[i]
-// tells whether child i already has its box; the new boxes begin at Top.
-// Very long lists continue in bands side by side, so every box stays within
-// the 16-bit range.
-void PlaceUnpositioned(const TDataObject& list, const std::vector<ElementKind>& kinds,
-                       const std::vector<bool>& placed, int top, std::vector<Box>& boxes);
+// written by hand, or stored positions that cannot be drawn). The elements
+// of the flow are laid out by Graphviz's layered layout (GraphLayout), each
+// box sized to its text: the way without a condition straight down, the
+// ways to and out of conditions to the side, lines of right angles around
+// the boxes; comments, constants and variables stand in a column beside
+// them. The connectors between two elements placed here get their routes.
+// A list with more than kMostGraphNodes such elements (1,000 take about a
+// second and a quarter of the layout on the machine of the benchmark, 2,000
+// nearly eight), or one whose layout
+// would not fit the 16-bit range of coordinates, is placed in rows in the
+// order the flow reaches them instead, with a warning.
+class AutoLayout {
+public:
+    static constexpr int kMostGraphNodes = 1000;
+
+    // Placed[i] tells whether child i already has its box; the new boxes
+    // begin at Top.
+    AutoLayout(const TDataObject& list, std::span<const ElementKind> kinds, const ListWays& ways,
+               const std::vector<bool>& placed, int top, std::vector<Box>& boxes);
+
+    // The route of a connector placed here: from the border of its start to
+    // the border of its end; empty for any other.
+    std::span<const Point> RouteOf(int connector) const;
+    // Why the flow was placed in rows; empty when it was not.
+    const std::string& Warning() const { return warning_; }
+
+private:
+    // False, with nothing placed, when the layout does not fit the 16-bit
+    // range of coordinates.
+    bool LayOutGraph(const TDataObject& list, std::span<const int> flow, int top, std::vector<Box>& boxes);
+    std::vector<bool> MainPath(const std::vector<int>& nodeOf, std::size_t nodes) const;
+    void PlaceInRows(std::span<const int> flow, int top, std::vector<Box>& boxes);
+    void PlaceBeside(std::span<const int> side, const TDataObject& list, int top, std::vector<Box>& boxes);
+
+    std::span<const ElementKind> kinds_;
+    const ListWays& ways_;
+    std::vector<std::vector<Point>> routes_;  // by child
+    std::string warning_;
+};
 
 }  // namespace vormel

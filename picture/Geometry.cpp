@@ -1,7 +1,10 @@
 #include "picture/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #include "common/TextUtils.h"
 
@@ -49,6 +52,63 @@ Point DiamondPointTowards(const Box& box, Point target) {
     if (divisor == 0) return center;
     return {static_cast<int>(center.x + dx * halfWidth * halfHeight / divisor),
             static_cast<int>(center.y + dy * halfWidth * halfHeight / divisor)};
+}
+
+namespace {
+
+bool Inside(const Box& box, Point point) {
+    return point.x > box.x && point.x < box.Right() && point.y > box.y && point.y < box.Bottom();
+}
+
+// Where the segment from Outside to Inside first touches the box.
+Point EntryPoint(const Box& box, Point outside, Point inside) {
+    const double dx = inside.x - outside.x;
+    const double dy = inside.y - outside.y;
+    double t = 0;
+    if (outside.x < box.x && dx != 0) t = std::max(t, (box.x - outside.x) / dx);
+    if (outside.x > box.Right() && dx != 0) t = std::max(t, (box.Right() - outside.x) / dx);
+    if (outside.y < box.y && dy != 0) t = std::max(t, (box.y - outside.y) / dy);
+    if (outside.y > box.Bottom() && dy != 0) t = std::max(t, (box.Bottom() - outside.y) / dy);
+    return {ClampCoordinate(std::llround(outside.x + t * dx)),
+            ClampCoordinate(std::llround(outside.y + t * dy))};
+}
+
+// Points without those at the start that lie inside Box, the first outside
+// joined to the border where it leaves the box.
+std::vector<Point> LeavingBox(std::vector<Point> points, const Box& box) {
+    std::size_t inside = 0;
+    while (inside < points.size() && Inside(box, points[inside])) ++inside;
+    if (inside == 0 || inside == points.size()) return points;
+    const Point border = EntryPoint(box, points[inside], points[inside - 1]);
+    points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(inside));
+    if (!(points.front() == border)) points.insert(points.begin(), border);
+    return points;
+}
+
+}  // namespace
+
+// The end of the route moved along its last segment onto the border of Box
+// where it stops a pixel or two short of it or beyond it.
+void SnapToBorder(std::vector<Point>& points, const Box& box) {
+    if (points.size() < 2) return;
+    Point& end = points.back();
+    const Point& before = points[points.size() - 2];
+    const auto snap = [](int& value, int low, int high) {
+        if (std::abs(value - low) <= 2) value = low;
+        if (std::abs(value - high) <= 2) value = high;
+    };
+    if (before.x == end.x) snap(end.y, box.y, box.Bottom());
+    if (before.y == end.y) snap(end.x, box.x, box.Right());
+}
+
+std::vector<Point> ClippedRoute(std::span<const Point> route, const Box& from, const Box& to) {
+    std::vector<Point> points = LeavingBox({route.begin(), route.end()}, from);
+    SnapToBorder(points, to);  // the end of the route...
+    std::reverse(points.begin(), points.end());
+    points = LeavingBox(std::move(points), to);
+    SnapToBorder(points, from);  // ...and its start
+    std::reverse(points.begin(), points.end());
+    return points;
 }
 
 void Extent::Add(Point point) {

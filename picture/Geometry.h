@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "tree/DataObject.h"
 #include "tree/NamedAttribute.h"
@@ -42,6 +44,11 @@ int ClampSize(long long value);
 // the diamond drawn in it.
 Point BorderPointTowards(const Box& box, Point target);
 Point DiamondPointTowards(const Box& box, Point target);
+
+// Route cut where it leaves the box of its start and where it enters the box
+// of its end, so that it runs from border to border; a route that never
+// leaves its start or never reaches its end stays as it is.
+std::vector<Point> ClippedRoute(std::span<const Point> route, const Box& from, const Box& to);
 
 // The smallest box that holds every point and box added to it.
 class Extent {

@@ -2,82 +2,120 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdlib>
 
 #include "common/TextUtils.h"
-#include "flowchart/FlowchartVocabulary.h"
 #include "flowchart/NumberedAttributes.h"
 
 namespace vormel {
 
 namespace {
 
-// Text metrics of the monospace font the style sheet sets.
-// A character of 11-pixel monospace is 6.6 pixels wide.
-constexpr int kCharWidthTenths = 66;
-constexpr int kLineHeight = 13;
-constexpr int kPadding = 6;
-constexpr int kBarInset = 8;         // the side bars of a block
-constexpr int kCornerSize = 10;      // the folded corner of a declaration
-constexpr int kBracketArm = 10;      // the arms of a comment's bracket
-constexpr int kTerminatorRadius = 15;
+constexpr int kBadgeHeight = 13;
+constexpr int kFootnoteHeight = 16;
+constexpr int kFootnoteIndent = 46;
 
 constexpr std::string_view kStyleSheet =
     "svg.flowchart{font-family:monospace;font-size:11px;background:#fff}"
     ".flowchart text{fill:#111;white-space:pre}"
-    ".flowchart text.name{fill:#555;font-style:italic}"
+    ".flowchart text.name{fill:#555;font-style:italic;font-size:9px}"
     ".flowchart text.middle{text-anchor:middle}"
+    ".flowchart text.end{text-anchor:end}"
+    ".flowchart text.more{fill:#a00;font-style:italic}"
+    ".flowchart "
+    "text.way{font-size:9px;font-weight:bold;fill:#036;paint-order:stroke;stroke:#fff;stroke-width:3px}"
     ".flowchart .shape{fill:#f4f8ff;stroke:#345;stroke-width:1.5}"
     ".flowchart .condition .shape{fill:#fff8e0}"
     ".flowchart .entry .shape,.flowchart .exit .shape{fill:#e4f4e4}"
     ".flowchart .constants .shape,.flowchart .variables .shape{fill:#f0f0f0;stroke-dasharray:6 2}"
     ".flowchart .line{fill:none;stroke:#345;stroke-width:1.5}"
+    ".flowchart .band{fill:none;stroke:#345;stroke-width:0.5}"
     ".flowchart .arrow{fill:none;stroke:#888;stroke-dasharray:4 3}"
     ".flowchart .head{fill:#345}"
-    ".flowchart .flagged .shape,.flowchart .flagged .line{stroke:#d00000;stroke-width:3}"
-    ".flowchart .flagged .shape{fill:#ffcccc}";
+    ".flowchart .pointer{fill:#888}"
+    ".flowchart .call .shape{stroke:#0645ad;stroke-width:2.5}"
+    ".flowchart a text{fill:#0645ad;text-decoration:underline}"
+    ".flowchart .flagged.warning .shape,.flowchart .flagged.warning .line{stroke:#c07800;stroke-width:3}"
+    ".flowchart .flagged.warning .shape{fill:#ffe9a8}"
+    ".flowchart .flagged.fatal .shape,.flowchart .flagged.fatal .line{stroke:#d00000;stroke-width:3}"
+    ".flowchart .flagged.fatal .shape{fill:#ffcccc}"
+    ".flowchart .badge text{fill:#fff;font-size:9px;font-weight:bold;text-anchor:middle}"
+    ".flowchart .badge.warning rect{fill:#c07800}"
+    ".flowchart .badge.fatal rect{fill:#d00000}"
+    ".flowchart text.note.warning{fill:#8a5a00}"
+    ".flowchart text.note.fatal{fill:#d00000}";
 
-bool HasName(ElementKind kind) {
-    return kind == ElementKind::Process || kind == ElementKind::Block || kind == ElementKind::Constants ||
-           kind == ElementKind::Variables || kind == ElementKind::Other;
-}
-
-std::string_view NamePrefix(ElementKind kind) {
-    if (kind == ElementKind::Constants) return "const ";
-    if (kind == ElementKind::Variables) return "var ";
-    return {};
-}
-
-std::size_t CharactersIn(int width) { return static_cast<std::size_t>(std::max(0, width) * 10 / kCharWidthTenths); }
-
-std::string MarkerId(int list) {
+std::string MarkerId(int list, std::string_view kind) {
     std::string id = PictureMessages::ListAnchor(list);
-    id += "-arrow";
+    id += '-';
+    id += kind;
     return id;
+}
+
+// An arrowhead that ends at the end of its line.
+void AppendMarker(std::string& out, int list, std::string_view kind, std::string_view cssClass) {
+    out += "<marker id=\"" + MarkerId(list, kind) +
+           "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"8\" markerHeight=\"8\" "
+           "orient=\"auto\"><path class=\"";
+    out += cssClass;
+    out += "\" d=\"M0,0 L10,5 L0,10 z\"/></marker>";
+}
+
+int BadgeWidth(int number) {
+    int digits = 1;
+    for (int rest = number; rest >= 10; rest /= 10) ++digits;
+    return 7 + 6 * digits;
+}
+
+// "yes" on a way out of a condition; the order number where the element has
+// several ways; "no" on the way taken when the conditions tried before it
+// did not lead elsewhere.
+std::string WayMarkText(const ListWays::Way& way, ElementKind from, ElementKind to) {
+    std::string text;
+    if (from == ElementKind::Condition) text = "yes";
+    if (way.siblings > 1) {
+        if (!text.empty()) text += ' ';
+        AppendNumber(text, way.rank + 1);
+    }
+    if (from != ElementKind::Condition && to != ElementKind::Condition && way.rank > 0) text += " no";
+    return text;
 }
 
 }  // namespace
 
-ListDrawing::ListDrawing(const XmlText& text, const PictureMessages& messages)
-    : text_(text), messages_(messages) {}
+ListDrawing::ListDrawing(const XmlText& text, const PictureMessages& messages, const CallIndex& calls)
+    : svg_(text), messages_(messages), calls_(calls) {}
 
 std::string_view ListDrawing::StyleSheet() { return kStyleSheet; }
 
-void ListDrawing::Draw(std::string& out, const TDataObject& list, int index, std::size_t& styleAt) {
-    out_ = &out;
+void ListDrawing::Draw(DrawnList& drawn, const TDataObject& list, int index) {
+    drawn_ = &drawn;
+    svg_.Start(drawn.svg);
     const ListLayout layout(list);
-    OpenSvg(layout.ViewBox(), index);
-    styleAt = out.size();
-    out += "<defs><marker id=\"" + MarkerId(index) +
-           "\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"8\" markerHeight=\"8\" "
-           "orient=\"auto\"><path class=\"head\" d=\"M0,0 L10,5 L0,10 z\"/></marker></defs>\n";
-    for (int i = 0; i < layout.Count(); ++i) DrawChild(*list.Child(i), index, i, layout);
+    drawn.warning = layout.Warning();
+    const std::span<const int> notes = messages_.InList(index);
+    const Box viewBox = WithFootnotes(layout.ViewBox(), notes);
+    OpenSvg(viewBox, index);
+    std::string& out = drawn.svg;
+    drawn.styleAt = out.size();
+    out += "<defs>";
+    AppendMarker(out, index, "arrow", "head");
+    AppendMarker(out, index, "pointer", "pointer");
+    out += "</defs>\n";
+    // Lines first, so that no line covers a shape or its text.
+    for (int i = 0; i < layout.Count(); ++i) {
+        if (layout.Kind(i) == ElementKind::Connector) DrawChild(*list.Child(i), index, i, layout);
+    }
+    for (int i = 0; i < layout.Count(); ++i) {
+        if (layout.Kind(i) != ElementKind::Connector) DrawChild(*list.Child(i), index, i, layout);
+    }
+    DrawFootnotes(notes, layout.ViewBox());
     out += "</svg>\n";
-    out_ = nullptr;
+    drawn_ = nullptr;
 }
 
 void ListDrawing::OpenSvg(const Box& viewBox, int index) {
-    std::string& out = *out_;
+    std::string& out = svg_.Out();
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"flowchart\" id=\"";
     out += PictureMessages::ListAnchor(index);
     out += "-svg\" viewBox=\"";
@@ -89,8 +127,8 @@ void ListDrawing::OpenSvg(const Box& viewBox, int index) {
     out += ' ';
     AppendNumber(out, viewBox.height);
     out += '"';
-    Attribute("width", viewBox.width);
-    Attribute("height", viewBox.height);
+    svg_.Attribute("width", viewBox.width);
+    svg_.Attribute("height", viewBox.height);
     out += ">\n";
 }
 
@@ -99,204 +137,175 @@ void ListDrawing::DrawChild(const TDataObject& child, int list, int position, co
     const std::vector<int>* about = messages_.About(&child);
     const std::string_view tag = tag_.In(child);
     const std::string_view name = name_.In(child);
-    OpenGroup(child, tag, list, position, about);
+    const int callee = calls_.Callee(child);
+    ReadLines(child);
+    OpenGroup(child, tag, list, position, about, callee >= 0);
     WriteTitle(child, tag, name, about);
     if (kind == ElementKind::Connector) {
-        DrawConnector(layout.Path(position), list);
+        const std::span<const Point> path = layout.Path(position);
+        DrawConnector(path, list);
+        const ListWays::Way* way = layout.Ways().Through(position);
+        if (way != nullptr && path.size() >= 2) {
+            DrawWayMark(*way, layout, path);
+        }
     } else {
         const Box& box = layout.BoxOf(position);
-        DrawShape(kind, box);
-        if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position));
-        DrawName(name, kind, box);
-        DrawLines(child, kind, box);
+        if (callee >= 0) OpenLink(callee);
+        face_.Draw(kind, box, name, lineViews_);
+        if (callee >= 0) svg_.Out() += "</a>";
+        if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position), list);
+        if (about != nullptr) DrawBadges(*about, box);
     }
-    *out_ += "</g>\n";
+    svg_.Out() += "</g>\n";
+}
+
+// The text lines, "String0" on, as many as "Strings" counts (no more than
+// the element has attributes).
+void ListDrawing::ReadLines(const TDataObject& child) {
+    lineViews_.clear();
+    const int count = std::min(StrToInt(lineCount_.In(child)), child.AttributeCount());
+    if (count <= 0) return;
+    lines_.Read(child);
+    for (int k = 0; k < count; ++k) lineViews_.push_back(lines_.Value(0, k));
 }
 
 void ListDrawing::OpenGroup(const TDataObject& child, std::string_view tag, int list, int position,
-                            const std::vector<int>* about) {
-    std::string& out = *out_;
+                            const std::vector<int>* about, bool call) {
+    std::string& out = svg_.Out();
     out += "<g id=\"";
     out += PictureMessages::ElementAnchor(list, position);
     out += "\" class=\"";
-    text_.Append(out, LowerStr(child.TypeView()));
-    if (about != nullptr) out += " flagged";
+    svg_.Text().Append(out, LowerStr(child.TypeView()));
+    if (about != nullptr) {
+        out += " flagged ";
+        out += messages_.WorstOf(*about);
+    }
+    if (call) out += " call";
     out += "\" data-tag=\"";
-    text_.Append(out, tag);
+    svg_.Text().Append(out, tag);
     out += "\">";
 }
 
-// "Process, tag 3, name Greet" and a line per message about the element.
+// "Process, tag 3, name Greet", a line per text line, and a line per
+// message about the element.
 void ListDrawing::WriteTitle(const TDataObject& child, std::string_view tag, std::string_view name,
                              const std::vector<int>* about) {
-    std::string& out = *out_;
+    std::string& out = svg_.Out();
+    const XmlText& text = svg_.Text();
     out += "<title>";
-    text_.Append(out, child.TypeView());
+    text.Append(out, child.TypeView());
     out += ", tag ";
-    text_.Append(out, tag);
+    text.Append(out, tag);
     if (!name.empty()) {
         out += ", name ";
-        text_.Append(out, name);
+        text.Append(out, name);
+    }
+    for (const std::string_view line : lineViews_) {
+        out += '\n';
+        text.Append(out, line);
     }
     if (about != nullptr) {
         for (int index : *about) {
             out += '\n';
-            text_.Append(out, messages_.All()[index].line);
+            text.Append(out, messages_.All()[index].line);
         }
     }
     out += "</title>";
 }
 
-void ListDrawing::DrawShape(ElementKind kind, const Box& box) {
-    std::string& out = *out_;
-    switch (kind) {
-        case ElementKind::Entry:
-        case ElementKind::Exit:
-            out += "<rect class=\"shape\"";
-            Attribute("x", box.x);
-            Attribute("y", box.y);
-            Attribute("width", box.width);
-            Attribute("height", box.height);
-            Attribute("rx", kTerminatorRadius);
-            out += "/>";
-            return;
-        case ElementKind::Condition: {
-            const Point c = box.Center();
-            out += "<polygon class=\"shape\"";
-            Points(std::array<Point, 4>{{{c.x, box.y}, {box.Right(), c.y}, {c.x, box.Bottom()}, {box.x, c.y}}});
-            out += "/>";
-            return;
-        }
-        case ElementKind::Comment:
-            out += "<path class=\"line\" d=\"M";
-            AppendNumber(out, box.x + kBracketArm);
-            out += ',';
-            AppendNumber(out, box.y);
-            out += " H";
-            AppendNumber(out, box.x);
-            out += " V";
-            AppendNumber(out, box.Bottom());
-            out += " H";
-            AppendNumber(out, box.x + kBracketArm);
-            out += "\"/>";
-            return;
-        default:
-            break;
-    }
-    out += "<rect class=\"shape\"";
-    Attribute("x", box.x);
-    Attribute("y", box.y);
-    Attribute("width", box.width);
-    Attribute("height", box.height);
-    out += "/>";
-    if (kind == ElementKind::Block) {
-        for (const int x : {box.x + kBarInset, box.Right() - kBarInset}) {
-            out += "<path class=\"line\" d=\"M";
-            AppendNumber(out, x);
-            out += ',';
-            AppendNumber(out, box.y);
-            out += " V";
-            AppendNumber(out, box.Bottom());
-            out += "\"/>";
-        }
-    } else if (kind == ElementKind::Constants || kind == ElementKind::Variables) {
-        out += "<path class=\"line\" d=\"M";
-        AppendNumber(out, box.Right() - kCornerSize);
-        out += ',';
-        AppendNumber(out, box.y);
-        out += " V";
-        AppendNumber(out, box.y + kCornerSize);
-        out += " H";
-        AppendNumber(out, box.Right());
-        out += "\"/>";
-    }
-}
-
 void ListDrawing::DrawConnector(std::span<const Point> path, int list) {
     if (path.empty()) return;
-    std::string& out = *out_;
+    std::string& out = svg_.Out();
     out += "<polyline class=\"line\"";
-    Points(path);
-    out += " marker-end=\"url(#" + MarkerId(list) + ")\"/>";
+    svg_.Points(path);
+    out += " marker-end=\"url(#" + MarkerId(list, "arrow") + ")\"/>";
 }
 
-// A dashed line from the middle of the bracket to the point the comment is
-// about.
-void ListDrawing::DrawCommentArrow(const Box& box, std::span<const Point> path) {
+// The mark stands beside the first segment of the line, just after its
+// start.
+void ListDrawing::DrawWayMark(const ListWays::Way& way, const ListLayout& layout,
+                              std::span<const Point> path) {
+    const ElementKind to = way.to < 0 ? ElementKind::Other : layout.Kind(way.to);
+    const std::string text = WayMarkText(way, layout.Kind(way.from), to);
+    if (text.empty()) return;
+    const Point start = path[0];
+    const Point next = path[1];
+    const bool down = std::abs(next.y - start.y) >= std::abs(next.x - start.x);
+    if (down) {
+        const int y = next.y >= start.y ? start.y + 11 : start.y - 4;
+        svg_.Text(start.x + 4, y, "way", text, kBaseFontSize);
+    } else {
+        const bool right = next.x >= start.x;
+        svg_.Text(start.x + (right ? 4 : -4), start.y - 4, right ? "way" : "way end", text, kBaseFontSize);
+    }
+}
+
+void ListDrawing::DrawCommentArrow(const Box& box, std::span<const Point> path, int list) {
     if (path.empty()) return;
-    std::string& out = *out_;
+    std::string& out = svg_.Out();
     out += "<polyline class=\"arrow\"";
-    Points(std::array<Point, 2>{{{box.x, box.Center().y}, path.front()}});
+    svg_.Points(std::array<Point, 2>{{{box.x, box.Center().y}, path.front()}});
+    out += " marker-end=\"url(#" + MarkerId(list, "pointer") + ")\"/>";
+}
+
+void ListDrawing::OpenLink(int list) {
+    std::string& out = svg_.Out();
+    out += "<a href=\"";
+    drawn_->links.push_back({out.size(), list});
+    out += "\">";
+}
+
+// The badges stand in a row on the top border of the box, from its right
+// corner leftwards.
+void ListDrawing::DrawBadges(const std::vector<int>& about, const Box& box) {
+    int right = box.Right() + 6;
+    for (const int index : about) {
+        DrawBadge(index, right, box.y - kBadgeHeight / 2);
+        right -= BadgeWidth(PictureMessages::Number(index)) + 2;
+    }
+}
+
+void ListDrawing::DrawBadge(int index, int right, int top) {
+    std::string& out = svg_.Out();
+    const int number = PictureMessages::Number(index);
+    const int width = BadgeWidth(number);
+    out += "<g class=\"badge ";
+    out += PictureMessages::Severity(messages_.All()[static_cast<std::size_t>(index)].line);
+    out += "\">";
+    svg_.OpenRect("", {right - width, top, width, kBadgeHeight});
+    svg_.Attribute("rx", 4);
     out += "/>";
+    svg_.OpenText(right - width / 2, top + kBadgeHeight - 3, "", kBaseFontSize);
+    AppendNumber(out, number);
+    svg_.CloseText();
+    out += "</g>";
 }
 
-void ListDrawing::DrawName(std::string_view name, ElementKind kind, const Box& box) {
-    if (IsTerminator(kind)) {
-        const Point c = box.Center();
-        DrawText(c.x, c.y + 4, "middle", name, CharactersIn(box.width - 2 * kPadding));
-        return;
-    }
-    if (!HasName(kind) || (name.empty() && NamePrefix(kind).empty())) return;
-    DrawText(box.x, box.y - 4, "name", std::string(NamePrefix(kind)) + std::string(name), CharactersIn(box.width));
+// Room under the drawing for a row per message, wide enough for the longest.
+Box ListDrawing::WithFootnotes(const Box& viewBox, std::span<const int> notes) const {
+    if (notes.empty()) return viewBox;
+    Box box = viewBox;
+    box.height += static_cast<int>(notes.size()) * kFootnoteHeight + kFootnoteHeight / 2;
+    std::size_t longest = 0;
+    for (const int index : notes)
+        longest = std::max(longest, messages_.All()[static_cast<std::size_t>(index)].line.size());
+    const long long needed =
+        kFootnoteIndent + static_cast<long long>(longest) * CharacterWidthTenths(kBaseFontSize) / 10 + 20;
+    box.width = static_cast<int>(std::max<long long>(box.width, needed));
+    return box;
 }
 
-// The text lines, "String0" on, as many as the box holds, each cut to its
-// width.
-void ListDrawing::DrawLines(const TDataObject& child, ElementKind kind, const Box& box) {
-    if (IsTerminator(kind)) return;
-    const int count = StrToInt(lineCount_.In(child));
-    if (count <= 0) return;
-    const bool condition = kind == ElementKind::Condition;
-    // A diamond holds its text in the middle half of its height.
-    const int areaHeight = condition ? box.height / 2 : box.height - kPadding;
-    const int fitting = std::max(1, areaHeight / kLineHeight);
-    const int shown = std::min(count, fitting);
-    const int inset = kind == ElementKind::Block ? kBarInset + kPadding : kPadding;
-    const std::size_t width = CharactersIn(condition ? box.width * 6 / 10 : box.width - 2 * inset);
-    const int firstBaseline = condition ? box.Center().y + 4 - (shown - 1) * kLineHeight / 2 : box.y + kLineHeight + 1;
-    lines_.Read(child);
-    for (int k = 0; k < shown; ++k) {
-        const std::string_view line = lines_.Value(0, k);
-        const int y = firstBaseline + k * kLineHeight;
-        if (condition) {
-            DrawText(box.Center().x, y, "middle", line, width);
-        } else {
-            DrawText(box.x + inset, y, "", line, width);
-        }
+void ListDrawing::DrawFootnotes(std::span<const int> notes, const Box& viewBox) {
+    int top = viewBox.Bottom();
+    for (const int index : notes) {
+        const std::string_view line = messages_.All()[static_cast<std::size_t>(index)].line;
+        DrawBadge(index, viewBox.x + kFootnoteIndent - 8, top);
+        std::string noteClass = "note ";
+        noteClass += PictureMessages::Severity(line);
+        svg_.Text(viewBox.x + kFootnoteIndent, top + kBadgeHeight - 3, noteClass, line, kBaseFontSize);
+        svg_.Out() += '\n';
+        top += kFootnoteHeight;
     }
-}
-
-void ListDrawing::DrawText(int x, int y, std::string_view cssClass, std::string_view bytes,
-                            std::size_t maxCharacters) {
-    if (bytes.empty() || maxCharacters == 0) return;
-    std::string& out = *out_;
-    out += "<text";
-    if (!cssClass.empty()) {
-        out += " class=\"";
-        out += cssClass;
-        out += '"';
-    }
-    Attribute("x", x);
-    Attribute("y", y);
-    out += '>';
-    text_.AppendClipped(out, bytes, maxCharacters);
-    out += "</text>";
-}
-
-void ListDrawing::Points(std::span<const Point> points) {
-    std::string& out = *out_;
-    out += " points=\"";
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        // Each point in one piece, as Attribute makes its text.
-        char text[32];
-        char* next = text;
-        if (i > 0) *next++ = ' ';
-        next = std::to_chars(next, text + sizeof text - 1, points[i].x).ptr;
-        *next++ = ',';
-        next = std::to_chars(next, text + sizeof text, points[i].y).ptr;
-        out.append(text, next);
-    }
-    out += '"';
 }
 
 }  // namespace vormel

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -10,29 +8,66 @@
 
 #include "flowchart/ElementKind.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "picture/CallIndex.h"
+#include "picture/ElementFace.h"
 #include "picture/Geometry.h"
 #include "picture/ListLayout.h"
+#include "picture/ListWays.h"
 #include "picture/NumberedValues.h"
 #include "picture/PictureMessages.h"
+#include "picture/SvgWriter.h"
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
 
-// Draws one list as an <svg> element: a shape per element kind with its text
-// lines clipped to the box, a line with an arrowhead per connector. Each child
-// is one group <g id="L<list>-E<child>" class="<type in small letters>"
-// data-tag="<tag>"> whose <title> names its type, tag and name and holds the
-// messages about it; an element that a message names also has the class
-// "flagged".
+// One list drawn: its <svg> element; where a standalone file puts its style
+// sheet; where the links to other lists need their targets, which differ
+// between a standalone file and the page (WriteLinked); and the warning
+// about the drawing, if any.
+struct DrawnList {
+    struct LinkSpot {
+        std::size_t at;  // just after href="
+        int list;
+    };
+    std::string svg;
+    std::size_t styleAt = 0;
+    std::vector<LinkSpot> links;
+    std::string warning;
+};
+
+// Writes Drawn.svg from offset From to To through Write, with the target of
+// each link there (LinkTarget(list)) written in its place.
+template <class LinkTarget, class Write>
+void WriteLinked(const DrawnList& drawn, std::size_t from, std::size_t to, LinkTarget linkTarget,
+                 Write write) {
+    const std::string_view svg = drawn.svg;
+    for (const DrawnList::LinkSpot& link : drawn.links) {
+        if (link.at < from || link.at > to) continue;
+        write(svg.substr(from, link.at - from));
+        write(linkTarget(link.list));
+        from = link.at;
+    }
+    write(svg.substr(from, to - from));
+}
+
+// Draws one list as an <svg> element. Connectors come first, each a line with
+// an arrowhead and, where its element has several ways or is a condition, a
+// small mark of the way: "yes" out of a condition, and the order in which the
+// program tries the ways (conditions first, "no" on the way taken when none
+// of them led elsewhere). Then every other element, its text wrapped into
+// its shape (ElementFace); an element that calls a list links to it. An
+// element that a message names carries a numbered badge, and the numbered
+// messages about the list stand under the drawing. Each child is one group
+// <g id="L<list>-E<child>" class="<type in small letters>[ flagged
+// warning|fatal][ call]" data-tag="<tag>"> whose <title> names its type, tag
+// and name and holds its text lines whole and the messages about it.
 class ListDrawing {
 public:
-    ListDrawing(const XmlText& text, const PictureMessages& messages);
+    ListDrawing(const XmlText& text, const PictureMessages& messages, const CallIndex& calls);
 
-    // Appends the <svg> element of list number Index to Out. StyleAt is set
-    // to the offset in Out just after the opening tag, where a standalone
-    // file puts its style sheet.
-    void Draw(std::string& out, const TDataObject& list, int index, std::size_t& styleAt);
+    // Draws list number Index into Drawn.
+    void Draw(DrawnList& drawn, const TDataObject& list, int index);
 
     // The style sheet of the drawings, for a <style> element.
     static std::string_view StyleSheet();
@@ -40,38 +75,27 @@ public:
 private:
     void OpenSvg(const Box& viewBox, int index);
     void DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout);
+    void ReadLines(const TDataObject& child);
     void OpenGroup(const TDataObject& child, std::string_view tag, int list, int position,
-                   const std::vector<int>* about);
+                   const std::vector<int>* about, bool call);
     void WriteTitle(const TDataObject& child, std::string_view tag, std::string_view name,
                     const std::vector<int>* about);
-    void DrawShape(ElementKind kind, const Box& box);
     void DrawConnector(std::span<const Point> path, int list);
-    void DrawCommentArrow(const Box& box, std::span<const Point> path);
-    void DrawName(std::string_view name, ElementKind kind, const Box& box);
-    void DrawLines(const TDataObject& child, ElementKind kind, const Box& box);
-    void DrawText(int x, int y, std::string_view cssClass, std::string_view bytes, std::size_t maxCharacters);
+    void DrawWayMark(const ListWays::Way& way, const ListLayout& layout, std::span<const Point> path);
+    void DrawCommentArrow(const Box& box, std::span<const Point> path, int list);
+    void OpenLink(int list);
+    void DrawBadges(const std::vector<int>& about, const Box& box);
+    void DrawBadge(int index, int right, int top);
+    Box WithFootnotes(const Box& viewBox, std::span<const int> notes) const;
+    void DrawFootnotes(std::span<const int> notes, const Box& viewBox);
 
-    // Name="Value", made in one piece: a few appends per number would cost
-    // more than its bytes.
-    template <std::size_t NameSize>
-    void Attribute(const char (&name)[NameSize], long long value) {
-        static_assert(NameSize <= 16, "a short name");
-        char text[NameSize + 24];
-        char* next = text;
-        *next++ = ' ';
-        next = std::copy_n(name, NameSize - 1, next);
-        *next++ = '=';
-        *next++ = '"';
-        next = std::to_chars(next, text + sizeof text - 1, value).ptr;
-        *next++ = '"';
-        out_->append(text, next);
-    }
-    void Points(std::span<const Point> points);
-
-    const XmlText& text_;
+    SvgWriter svg_;
     const PictureMessages& messages_;
-    std::string* out_ = nullptr;
+    const CallIndex& calls_;
+    ElementFace face_{svg_};
+    DrawnList* drawn_ = nullptr;
     NumberedValues lines_{kStringStem};  // the text lines of one element at a time
+    std::vector<std::string_view> lineViews_;
     // The attributes read from every element.
     const NamedAttribute tag_{kTagAttribute};
     const NamedAttribute name_{kNameAttribute};

@@ -6,19 +6,20 @@
 namespace vormel {
 
 ListDrawings::ListDrawings(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
-                           Consumer finish, Consumer handOut, std::size_t aheadBytes)
+                           const CallIndex& calls, Consumer finish, Consumer handOut, std::size_t aheadBytes)
     : project_(project),
       text_(text),
       messages_(messages),
+      calls_(calls),
       finish_(std::move(finish)),
       handOut_(std::move(handOut)),
       aheadBytes_(aheadBytes) {}
 
 void ListDrawings::DrawAll() {
     {
-        ListDrawing ownDrawing(text_, messages_);
+        ListDrawing ownDrawing(text_, messages_, calls_);
         const std::jthread own([this, &ownDrawing] { Work(ownDrawing); });
-        ListDrawing callersDrawing(text_, messages_);
+        ListDrawing callersDrawing(text_, messages_, calls_);
         Work(callersDrawing);
     }
     if (failure_ != nullptr) std::rethrow_exception(failure_);
@@ -49,7 +50,7 @@ void ListDrawings::Draw(ListDrawing& drawing, int index, std::unique_lock<std::m
     lock.unlock();
     Taken outcome;
     try {
-        drawing.Draw(outcome.drawn.svg, *project_.Child(index), index, outcome.drawn.styleAt);
+        drawing.Draw(outcome.drawn, *project_.Child(index), index);
         finish_(index, outcome.drawn);
     } catch (...) {
         outcome.failure = std::current_exception();

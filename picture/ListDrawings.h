@@ -8,19 +8,13 @@
 #include <mutex>
 #include <string>
 
+#include "picture/CallIndex.h"
 #include "picture/ListDrawing.h"
 #include "picture/PictureMessages.h"
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
-
-// One list drawn: its <svg> element, and where a standalone file puts its
-// style sheet (ListDrawing::Draw).
-struct DrawnList {
-    std::string svg;
-    std::size_t styleAt = 0;
-};
 
 // Draws the lists of a project on two threads at once, the caller's and one
 // of its own. Each thread takes the next list nobody has taken, draws it and
@@ -38,7 +32,8 @@ public:
     using Consumer = std::function<void(int index, const DrawnList& list)>;
 
     ListDrawings(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
-                 Consumer finish, Consumer handOut, std::size_t aheadBytes = kAheadBytes);
+                 const CallIndex& calls, Consumer finish, Consumer handOut,
+                 std::size_t aheadBytes = kAheadBytes);
     ListDrawings(const ListDrawings&) = delete;
     ListDrawings& operator=(const ListDrawings&) = delete;
 
@@ -72,6 +67,7 @@ private:
     const TDataObject& project_;
     const XmlText& text_;
     const PictureMessages& messages_;
+    const CallIndex& calls_;
     const Consumer finish_;
     const Consumer handOut_;
     const std::size_t aheadBytes_;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "common/TextUtils.h"
 #include "flowchart/FlowchartVocabulary.h"
-#include "picture/AutoLayout.h"
-#include "picture/TagPositions.h"
 #include "tree/NameMemo.h"
 
 namespace vormel {
@@ -18,22 +17,14 @@ constexpr int kGapAboveAutoLayout = 40;
 // Names stand above their boxes.
 constexpr int kNameHeight = 16;
 
-// For every connector, the first element whose outputs name it (-1 for
-// none): a connector written by hand may lack its "TagStart".
-std::vector<int> ConnectorSources(const TDataObject& list, const TagPositions& tags) {
-    std::vector<int> sources(static_cast<std::size_t>(list.ChildCount()), -1);
-    NumberedValues outputs{kOutputStem};
-    for (int i = 0; i < list.ChildCount(); ++i) {
-        const TDataObject& element = *list.Child(i);
-        const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
-        if (count == 0) continue;
-        outputs.Read(element);
-        for (int k = 0; k < count; ++k) {
-            const int connector = tags.Connector(outputs.Value(0, k));
-            if (connector >= 0 && sources[connector] < 0) sources[connector] = i;
-        }
-    }
-    return sources;
+// What each child is, as far as its drawing goes, its type's spelling
+// classified once (ASCII letter case ignored).
+std::vector<ElementKind> KindsOf(const TDataObject& list) {
+    std::vector<ElementKind> kinds;
+    kinds.reserve(static_cast<std::size_t>(list.ChildCount()));
+    NameMemo<ElementKind> kindsByType(KindOfType);
+    for (int i = 0; i < list.ChildCount(); ++i) kinds.push_back(kindsByType.Of(list.Child(i)->TypeNumber()));
+    return kinds;
 }
 
 }  // namespace
@@ -43,22 +34,21 @@ Box ListLayout::DefaultBox(ElementKind kind) {
     return {0, 0, 160, 40};
 }
 
-ListLayout::ListLayout(const TDataObject& list) {
+ListLayout::ListLayout(const TDataObject& list) : kinds_(KindsOf(list)), ways_(list, kinds_) {
     const auto count = static_cast<std::size_t>(list.ChildCount());
-    kinds_.reserve(count);
-    // What each child is, as far as its drawing goes, its type's spelling
-    // classified once (ASCII letter case ignored).
-    NameMemo<ElementKind> kindsByType(KindOfType);
-    for (int i = 0; i < list.ChildCount(); ++i) kinds_.push_back(kindsByType.Of(list.Child(i)->TypeNumber()));
     boxes_.resize(count);
     std::vector<bool> positioned(count, false);
     ReadGeometry(list, positioned);
+    DropPiledPositions(list, positioned);
     Extent drawn;
     for (std::size_t i = 0; i < count; ++i) {
         if (positioned[i] && kinds_[i] != ElementKind::Connector) drawn.Add(boxes_[i]);
     }
     const int autoTop = drawn.Empty() ? kMargin : drawn.WithMargin(0).Bottom() + kGapAboveAutoLayout;
-    PlaceUnpositioned(list, kinds_, positioned, ClampCoordinate(autoTop), boxes_);
+    if (std::find(positioned.begin(), positioned.end(), false) != positioned.end()) {
+        autoLayout_.emplace(list, kinds_, ways_, positioned, ClampCoordinate(autoTop), boxes_);
+        if (warning_.empty()) warning_ = autoLayout_->Warning();
+    }
     DrawConnectors(list);
     FindViewBox();
 }
@@ -90,10 +80,27 @@ void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positi
     }
 }
 
+// Two or more elements, all at the same spot (as a project stored without
+// positions has them, all at 0, 0), cannot be drawn where they are.
+void ListLayout::DropPiledPositions(const TDataObject& list, std::vector<bool>& positioned) {
+    int count = 0;
+    std::optional<Point> spot;
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+        if (!positioned[i] || kinds_[i] == ElementKind::Connector) continue;
+        const Point corner{boxes_[i].x, boxes_[i].y};
+        if (spot && !(*spot == corner)) return;
+        spot = corner;
+        ++count;
+    }
+    if (count < 2) return;
+    for (std::size_t i = 0; i < kinds_.size(); ++i) positioned[i] = kinds_[i] == ElementKind::Connector;
+    storedLines_ = false;
+    warning_ = "Warning: the picture of list " + std::string(list.AttributeView(kNameAttribute)) +
+               " lays its elements out anew: their stored positions put them all at " +
+               std::to_string(spot->x) + ", " + std::to_string(spot->y);
+}
+
 void ListLayout::DrawConnectors(const TDataObject& list) {
-    // Made for the first connector without knees.
-    std::optional<TagPositions> tags;
-    std::vector<int> sources;
     pathStart_.reserve(kinds_.size() + 1);
     for (int i = 0; i < list.ChildCount(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));
@@ -101,14 +108,14 @@ void ListLayout::DrawConnectors(const TDataObject& list) {
         if (kinds_[i] == ElementKind::Comment && !arrowX_.In(child).empty()) {
             points_.push_back({CoordinateAttribute(child, arrowX_), CoordinateAttribute(child, arrowY_)});
         } else if (kinds_[i] == ElementKind::Connector) {
-            if (StrToInt(kneeCount_.In(child)) > 0) {
+            const std::span<const Point> route =
+                autoLayout_ ? autoLayout_->RouteOf(i) : std::span<const Point>();
+            if (storedLines_ && StrToInt(kneeCount_.In(child)) > 0) {
                 AddKneePath(child);
+            } else if (!route.empty()) {
+                points_.insert(points_.end(), route.begin(), route.end());
             } else {
-                if (!tags) {
-                    tags.emplace(list);
-                    sources = ConnectorSources(list, *tags);
-                }
-                AddStraightPath(*tags, sources, child, i);
+                AddStraightPath(child, i);
             }
         }
     }
@@ -136,11 +143,12 @@ void ListLayout::AddKneePath(const TDataObject& connector) {
     }
 }
 
-void ListLayout::AddStraightPath(const TagPositions& tags, const std::vector<int>& sources,
-                                  const TDataObject& connector, int position) {
-    int start = tags.Element(tagStart_.In(connector));
-    if (start < 0) start = sources[position];
-    const int end = tags.Element(tagEnd_.In(connector));
+// A connector written by hand may lack its "TagStart": the first element
+// whose outputs name it is its start then.
+void ListLayout::AddStraightPath(const TDataObject& connector, int position) {
+    int start = ways_.Tags().Element(tagStart_.In(connector));
+    if (start < 0 && ways_.Through(position) != nullptr) start = ways_.Through(position)->from;
+    const int end = ways_.Tags().Element(tagEnd_.In(connector));
     if (start < 0 || end < 0 || start == end) return;
     points_.push_back(OutlinePointTowards(start, boxes_[end].Center()));
     points_.push_back(OutlinePointTowards(end, boxes_[start].Center()));

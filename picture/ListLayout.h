@@ -1,17 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "flowchart/ElementKind.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "picture/AutoLayout.h"
 #include "picture/Geometry.h"
+#include "picture/ListWays.h"
 #include "picture/NumberedValues.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
-
-class TagPositions;
 
 // Where the children of one list are drawn: a box for every element, from
 // its own "Top" and "Left" (and "Height" and "Width" where it has a size), or
@@ -31,22 +33,32 @@ public:
     std::span<const Point> Path(int child) const;
     // Everything drawn, with a margin.
     const Box& ViewBox() const { return viewBox_; }
+    const ListWays& Ways() const { return ways_; }
+    // What a reader of the console should know about the drawing: empty,
+    // or a warning line.
+    const std::string& Warning() const { return warning_; }
 
     // The size of an element that has a position but no size of its own.
     static Box DefaultBox(ElementKind kind);
 
 private:
     void ReadGeometry(const TDataObject& list, std::vector<bool>& positioned);
+    // Forgets stored positions that put every element on one spot, with a
+    // warning.
+    void DropPiledPositions(const TDataObject& list, std::vector<bool>& positioned);
     void DrawConnectors(const TDataObject& list);
     void AddKneePath(const TDataObject& connector);
-    void AddStraightPath(const TagPositions& tags, const std::vector<int>& sources, const TDataObject& connector,
-                         int position);
+    void AddStraightPath(const TDataObject& connector, int position);
     // Where the line from the centre of the child's shape towards Target
     // leaves the shape.
     Point OutlinePointTowards(int child, Point target) const;
     void FindViewBox();
 
     std::vector<ElementKind> kinds_;
+    ListWays ways_;
+    std::optional<AutoLayout> autoLayout_;
+    bool storedLines_ = true;  // connectors are drawn through their stored knees
+    std::string warning_;
     std::vector<Box> boxes_;
     // Paths of all children one after the other; child i owns the points
     // from pathStart_[i] to pathStart_[i + 1].

@@ -3,6 +3,8 @@
 #include "common/BufferedFileWriter.h"
 #include "common/CodeGenerator.h"
 #include "common/CommandLine.h"
+#include "common/Console.h"
+#include "picture/CallIndex.h"
 #include "picture/HtmlPage.h"
 #include "picture/ListDrawings.h"
 
@@ -19,18 +21,23 @@ std::string SvgFileName(const std::string& sourceName, int index) {
     return SiblingFileName(sourceName, extension);
 }
 
-// The drawing as a file of its own: an XML declaration, and the style sheet
-// right after the opening tag.
 std::string HtmlFileName(const std::string& sourceName) { return SiblingFileName(sourceName, ".HTML"); }
 
-void WriteSvgFile(const std::string& fileName, std::string_view svg, std::size_t styleAt) {
+// The drawing as a file of its own: an XML declaration, the style sheet
+// right after the opening tag, and links to the files of the lists it calls.
+void WriteSvgFile(const std::string& fileName, const DrawnList& drawn, const std::string& sourceName) {
     BufferedFileWriter file(fileName, kFileBuffer);
+    const auto write = [&file](std::string_view part) { file.Write(part); };
+    const auto linkTarget = [&sourceName](int list) {
+        const std::string name = SvgFileName(sourceName, list);
+        return name.substr(name.find_last_of("/\\") + 1);
+    };
     file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    file.Write(svg.substr(0, styleAt));
+    WriteLinked(drawn, 0, drawn.styleAt, linkTarget, write);
     file.Write("<style>");
     file.Write(ListDrawing::StyleSheet());
     file.Write("</style>\n");
-    file.Write(svg.substr(styleAt));
+    WriteLinked(drawn, drawn.styleAt, drawn.svg.size(), linkTarget, write);
     file.Close();
     if (file.Status() != 0) TCodeGenerator::ThrowWriteFailure(fileName, file.ErrorNumber());
 }
@@ -38,21 +45,24 @@ void WriteSvgFile(const std::string& fileName, std::string_view svg, std::size_t
 }  // namespace
 
 void WritePictures(const TDataObject* project, const std::string& sourceName, TextCodePage codePage,
-                   PictureMessages& messages) {
+                   PictureMessages& messages, std::ostream& console) {
     const XmlText text(codePage);
     if (project != nullptr) messages.Locate(*project);
-    HtmlPage page(HtmlFileName(sourceName), text);
-    page.WriteHead(project, messages);
+    const CallIndex calls(project);
+    HtmlPage page(HtmlFileName(sourceName), text, messages, calls);
+    page.WriteHead(project);
     if (project != nullptr) {
         // The lists are drawn on two threads, each of which writes the
-        // files of the lists it draws; the page gets them in order.
+        // files of the lists it draws; the page gets them in order, and the
+        // console their warnings.
         const auto writeFile = [&sourceName](int index, const DrawnList& drawn) {
-            WriteSvgFile(SvgFileName(sourceName, index), drawn.svg, drawn.styleAt);
+            WriteSvgFile(SvgFileName(sourceName, index), drawn, sourceName);
         };
-        const auto addToPage = [&page, project](int index, const DrawnList& drawn) {
-            page.WriteList(*project->Child(index), index, drawn.svg);
+        const auto addToPage = [&page, &console, project](int index, const DrawnList& drawn) {
+            if (!drawn.warning.empty()) WriteConsoleLine(console, drawn.warning);
+            page.WriteList(*project->Child(index), index, drawn);
         };
-        ListDrawings(*project, text, messages, writeFile, addToPage).DrawAll();
+        ListDrawings(*project, text, messages, calls, writeFile, addToPage).DrawAll();
     }
     page.Finish();
 }

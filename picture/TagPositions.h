@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <unordered_map>
 
 #include "flowchart/ListIndex.h"
 #include "tree/DataObject.h"
@@ -12,16 +11,13 @@ namespace vormel {
 // answers with their positions in the list: -1 when there is none.
 class TagPositions {
 public:
-    explicit TagPositions(const TDataObject& list);
+    explicit TagPositions(const TDataObject& list) : index_(list) {}
 
-    int Element(std::string_view tag) const { return PositionOf(index_.Element(tag)); }
-    int Connector(std::string_view tag) const { return PositionOf(index_.Connector(tag)); }
+    int Element(std::string_view tag) const { return index_.ElementPosition(tag); }
+    int Connector(std::string_view tag) const { return index_.ConnectorPosition(tag); }
 
 private:
-    int PositionOf(const TDataObject* child) const;
-
     ListIndex index_;
-    std::unordered_map<const TDataObject*, int> positions_;
 };
 
 }  // namespace vormel

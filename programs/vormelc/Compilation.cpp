@@ -63,12 +63,12 @@ void GenerateAndDraw(TDataObject* root, const std::string& sourceName, const Run
         generator.Generate(root, out, &messages);
     } catch (const FatalError&) {
         try {
-            WritePictures(root, sourceName, codePage, messages);
+            WritePictures(root, sourceName, codePage, messages, out);
         } catch (const FatalError&) {
         }
         throw;
     }
-    WritePictures(root, sourceName, codePage, messages);
+    WritePictures(root, sourceName, codePage, messages, out);
 }
 
 void ReportParsed(const TTreeParser& parser, const RunOptions& options, std::ostream& out) {

@@ -58,12 +58,12 @@ void CheckRoundTrip(const ReadOutcome& read) {
 // drawing holds no byte that XML forbids and one group per child.
 void DrawPictures(const TDataObject& project, const PictureMessages& messages) {
     const XmlText text(TextCodePage::Koi8r);
-    ListDrawing drawing(text, messages);
-    std::string svg;
+    const CallIndex calls(&project);
+    ListDrawing drawing(text, messages, calls);
     for (int i = 0; i < project.ChildCount(); ++i) {
-        svg.clear();
-        std::size_t styleAt = 0;
-        drawing.Draw(svg, *project.Child(i), i, styleAt);
+        DrawnList drawn;
+        drawing.Draw(drawn, *project.Child(i), i);
+        const std::string& svg = drawn.svg;
         const bool clean = std::none_of(svg.begin(), svg.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x20 && c != '\n';
         });

@@ -25,7 +25,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 }
 
 int GroupsOfClass(const std::string& svg, const std::string& cssClass) {
-    const std::regex group("<g id=\"L[0-9]+-E[0-9]+\" class=\"" + cssClass + "( flagged)?\"");
+    const std::regex group("<g id=\"L[0-9]+-E[0-9]+\" class=\"" + cssClass +
+                           "( flagged (warning|fatal))?( call)?\"");
     return static_cast<int>(std::distance(std::sregex_iterator(svg.begin(), svg.end(), group), std::sregex_iterator()));
 }
 

@@ -19,7 +19,8 @@ std::string XmlProblems(const std::string& fileName);
 // How many times Part occurs in Text.
 int Occurrences(const std::string& text, const std::string& part);
 
-// How many groups of a drawing have the class Class, flagged or not.
+// How many groups of a drawing have the class Class, flagged or not, calls
+// or not.
 int GroupsOfClass(const std::string& svg, const std::string& cssClass);
 
 }  // namespace vormel

@@ -24,8 +24,8 @@ const std::filesystem::path kExamples = kHere / "../../../examples";
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 1400;
-// The fill of a flagged shape (#ffcccc in the style sheet).
-constexpr const char* kFlaggedColour = "255,204,204";
+// The fill of a shape flagged by a warning (#ffe9a8 in the style sheet).
+constexpr const char* kFlaggedColour = "255,233,168";
 
 // The headless browser that CI installs (Debian's chromium-headless-shell),
 // or a full Chromium; empty when neither is installed.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/FlowchartBuilder.h"
@@ -85,20 +86,46 @@ TEST_F(PicturesTest, ExampleIsDrawnListByList) {
                            "<polyline class=\"line\" points=\"200,295 240,295 240,200 200,200\""),
               std::string::npos)
         << counter;
-    // Each group holds its title, with type, tag and name.
-    EXPECT_NE(counter.find("<title>Block, tag 6, name Step</title>"), std::string::npos);
+    // Each group holds its title, with type, tag, name and every line.
+    EXPECT_NE(
+        counter.find("<title>Block, tag 6, name Step\nI := I + 1;\nWriteLn(&#39;Count: &#39;, I);</title>"),
+        std::string::npos);
+    // The ways out of the block: first to the condition, then, when the
+    // condition does not hold, on to Done; the condition leads back to Step.
+    EXPECT_NE(counter.find("<g id=\"L1-E8\" class=\"connector\" data-tag=\"102\">"), std::string::npos);
+    for (const auto& [connector, mark] : std::vector<std::pair<std::string, std::string>>{
+             {"L1-E8", ">1</text>"}, {"L1-E11", ">2 no</text>"}, {"L1-E10", ">yes</text>"}}) {
+        const std::size_t at = counter.find("<g id=\"" + connector + "\"");
+        EXPECT_NE(counter.substr(at, counter.find("</g>", at) - at).find("<text class=\"way"),
+                  std::string::npos)
+            << connector;
+        EXPECT_NE(counter.find(mark, at), std::string::npos) << connector;
+    }
+    // Count calls the list Counter: a link to its drawing.
+    EXPECT_EQ(GroupsOfClass(main, "process call"), 1);
+    EXPECT_NE(main.find("<g id=\"L0-E5\" class=\"process call\" data-tag=\"4\">"), std::string::npos) << main;
+    EXPECT_NE(main.find("<a href=\"COUNTER.1.SVG\">"), std::string::npos);
 
     const std::string page = Read("COUNTER.HTML");
     EXPECT_NE(page.find("<h1>Project Counter</h1>"), std::string::npos);
     EXPECT_NE(page.find("Author: Orlan"), std::string::npos);
-    EXPECT_NE(page.find("<a href=\"#L1\">Counter</a>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"#L1\">List 1: Counter</a>"), std::string::npos);
+    EXPECT_NE(
+        page.find("<h2>List 1: Counter</h2>\n<p class=\"callers\">Called from <a href=\"#L0-E5\">List 0: "
+                  "Main</a></p>"),
+        std::string::npos)
+        << page;
     EXPECT_NE(page.find("No messages."), std::string::npos);
     // The README shows this drawing.
     EXPECT_EQ(ReadFileBytes((kExamples / "../docs/counter.svg").string()), counter)
         << "docs/counter.svg is not what vormelc --svg draws for the example";
-    // The drawings stand in the page as in their files.
+    // The drawings stand in the page as in their files, with links within
+    // the page.
     EXPECT_EQ(GroupsOfClass(page, "connector"), 9);
     EXPECT_NE(page.find(counter.substr(counter.find("<defs>"))), std::string::npos);
+    std::string mainInPage = main.substr(main.find("<defs>"));
+    mainInPage.replace(mainInPage.find("COUNTER.1.SVG"), 13, "#L1");
+    EXPECT_NE(page.find(mainInPage), std::string::npos);
 }
 
 TEST_F(PicturesTest, WithoutTheSwitchNoPictureIsWritten) {
@@ -171,9 +198,9 @@ TEST_F(PicturesTest, CodePageSwitchReadsTheTextsInThatCodePage) {
         ASSERT_EQ(Vormelc(arguments).exitCode, 0);
         ExpectWellFormed({"CYR.0.SVG", "CYR.HTML"});
         // The project in the title and the heading, the list in the contents and
-        // its heading, and the comment.
-        EXPECT_EQ(Occurrences(Read("CYR.HTML"), utf8), 5);
-        EXPECT_EQ(Occurrences(Read("CYR.0.SVG"), utf8), 1);
+        // its heading, and the comment in its shape and whole in its title.
+        EXPECT_EQ(Occurrences(Read("CYR.HTML"), utf8), 6);
+        EXPECT_EQ(Occurrences(Read("CYR.0.SVG"), utf8), 2);
     }
 }
 
@@ -207,18 +234,111 @@ TEST_F(PicturesTest, MessagesAreShownAtTheirElements) {
                           "Fatal: connector leads to nowhere in process (tag = 3, name = \"lost\")\r\n");
     ExpectWellFormed({"BROKEN.0.SVG", "BROKEN.HTML"});
     const std::string page = Read("BROKEN.HTML");
-    EXPECT_NE(page.find("<li class=\"warning\"><a href=\"#L0-E1\">" + warning + "</a></li>"), std::string::npos)
-        << page;
-    EXPECT_NE(page.find("<li class=\"fatal\"><a href=\"#L0-E2\">" + fatal + "</a></li>"), std::string::npos);
-    const std::string svg = Read("BROKEN.0.SVG");
-    EXPECT_NE(svg.find("<g id=\"L0-E1\" class=\"process flagged\" data-tag=\"2\"><title>Process, tag 2, name Idle\n" +
-                       warning + "</title>"),
+    EXPECT_NE(page.find("<ol class=\"messages\">\n<li id=\"M1\" class=\"warning\"><a href=\"#L0-E1\">" +
+                        warning + "</a></li>"),
               std::string::npos)
-        << svg;
-    EXPECT_NE(svg.find("<g id=\"L0-E2\" class=\"process flagged\" data-tag=\"3\"><title>Process, tag 3, name Lost\n" +
-                       fatal + "</title>"),
+        << page;
+    EXPECT_NE(page.find("<li id=\"M2\" class=\"fatal\"><a href=\"#L0-E2\">" + fatal + "</a></li>"),
               std::string::npos);
-    EXPECT_EQ(Occurrences(svg, " flagged\""), 2);
+    const std::string svg = Read("BROKEN.0.SVG");
+    EXPECT_NE(
+        svg.find(
+            "<g id=\"L0-E1\" class=\"process flagged warning\" data-tag=\"2\"><title>Process, tag 2, name "
+            "Idle\n" +
+            warning + "</title>"),
+        std::string::npos)
+        << svg;
+    EXPECT_NE(
+        svg.find("<g id=\"L0-E2\" class=\"process flagged fatal\" data-tag=\"3\"><title>Process, tag 3, name "
+                 "Lost\nX\n" +
+                 fatal + "</title>"),
+        std::string::npos);
+    EXPECT_EQ(Occurrences(svg, " flagged "), 2);
+    // Badges on the elements and the numbered lines under the drawing, in
+    // the colour of each.
+    EXPECT_NE(svg.find("<g class=\"badge warning\"><rect"), std::string::npos);
+    EXPECT_NE(svg.find("<g class=\"badge fatal\"><rect"), std::string::npos);
+    EXPECT_NE(svg.find("<text class=\"note warning\""), std::string::npos);
+    EXPECT_NE(svg.find("\">" + warning + "</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<text class=\"note fatal\""), std::string::npos);
+    EXPECT_NE(svg.find("\">" + fatal + "</text>"), std::string::npos);
+}
+
+// Messages about a list as a whole colour its heading and carry their
+// badges there and under its drawing.
+TEST_F(PicturesTest, ListMessagesMarkTheHeading) {
+    REQUIRE_XMLLINT();
+    auto project = NewProject();
+    TDataObject& first = AddObject(*project, "List", "Name: Main");
+    AddObject(first, "Entry", "Tag: 1; Outputs: 1; Output0: c2");
+    AddObject(first, "Exit", "Tag: 2");
+    AddConnector(first, "c2", "2");
+    AddObject(*project, "List", "Name: MAIN");  // the same identifier, and no entry
+    WriteSource("TWICE", *project);
+    const ProgramResult run = Vormelc({"/q", "TWICE.VRL", "--svg"});
+    EXPECT_EQ(run.exitCode, 255);
+    ExpectWellFormed({"TWICE.0.SVG", "TWICE.1.SVG", "TWICE.HTML"});
+    const std::string page = Read("TWICE.HTML");
+    EXPECT_NE(
+        page.find("<h2 class=\"flagged fatal\">List 1: MAIN <a class=\"badge warning\" href=\"#M1\">1</a> "
+                  "<a class=\"badge fatal\" href=\"#M2\">2</a></h2>"),
+        std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<h2>List 0: Main</h2>"), std::string::npos);
+    const std::string svg = Read("TWICE.1.SVG");
+    EXPECT_EQ(Occurrences(svg, "<text class=\"note warning\""), 1);
+    EXPECT_EQ(Occurrences(svg, "<text class=\"note fatal\""), 1);
+    EXPECT_EQ(Read("TWICE.0.SVG").find("class=\"note"), std::string::npos);
+}
+
+// Lists that call each other: every call links to the list it calls, in the
+// page and from file to file, and every list called names its callers.
+TEST_F(PicturesTest, CallsLinkBothWays) {
+    REQUIRE_XMLLINT();
+    auto project = NewProject();
+    const auto addList = [&project](const std::string& name, const std::vector<std::string>& calls) {
+        TDataObject& list = AddObject(*project, "List", {{"Name", name}});
+        AddObject(list, "Entry", "Tag: e; Outputs: 1; Output0: c0");
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const std::string tag = std::to_string(i);
+            AddObject(list, i % 2 == 0 ? "Process" : "Block",
+                      {{"Tag", tag},
+                       {"Strings", "1"},
+                       {"String0", calls[i]},
+                       {"Outputs", "1"},
+                       {"Output0", "c" + std::to_string(i + 1)}});
+            AddConnector(list, "c" + tag, tag);
+        }
+        AddObject(list, "Exit", "Tag: x");
+        AddConnector(list, "c" + std::to_string(calls.size()), "x");
+    };
+    addList("Main", {"Sort", "  sort ; ", "Print;", "Sorted := True"});
+    addList("Sort", {"Print"});
+    addList("Print", {"WriteLn"});
+    WriteSource("CALLS", *project);
+    ASSERT_EQ(Vormelc({"/q", "CALLS.VRL", "--svg"}).exitCode, 0);
+    ExpectWellFormed({"CALLS.0.SVG", "CALLS.1.SVG", "CALLS.2.SVG", "CALLS.HTML"});
+    const std::string main = Read("CALLS.0.SVG");
+    EXPECT_EQ(GroupsOfClass(main, "process call") + GroupsOfClass(main, "block call"), 3);
+    EXPECT_EQ(Occurrences(main, "<a href=\"CALLS.1.SVG\">"), 2);
+    EXPECT_EQ(Occurrences(main, "<a href=\"CALLS.2.SVG\">"), 1);
+    EXPECT_EQ(Occurrences(Read("CALLS.1.SVG"), "<a href=\"CALLS.2.SVG\">"), 1);
+    EXPECT_EQ(Read("CALLS.2.SVG").find("<a href"), std::string::npos);
+    const std::string page = Read("CALLS.HTML");
+    EXPECT_EQ(Occurrences(page, "<a href=\"#L1\"><rect"), 2);
+    EXPECT_EQ(Occurrences(page, "<a href=\"#L2\"><rect"), 2);
+    EXPECT_EQ(page.find("CALLS.1.SVG"), std::string::npos);
+    EXPECT_NE(page.find("<h2>List 0: Main</h2>\n<svg"), std::string::npos) << page;
+    EXPECT_NE(
+        page.find(
+            "<p class=\"callers\">Called from <a href=\"#L0-E1\">List 0: Main</a>, <a href=\"#L0-E3\">List "
+            "0: Main</a></p>"),
+        std::string::npos);
+    EXPECT_NE(
+        page.find(
+            "<p class=\"callers\">Called from <a href=\"#L0-E5\">List 0: Main</a>, <a href=\"#L1-E1\">List "
+            "1: Sort</a></p>"),
+        std::string::npos);
 }
 
 // Every byte value in types, tags, names and texts; coordinates far outside

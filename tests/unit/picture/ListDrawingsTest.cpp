@@ -28,9 +28,10 @@ std::unique_ptr<TDataObject> ProjectOfLists(int lists) {
 DrawnList DrawnHere(const TDataObject& project, int index) {
     const XmlText text(TextCodePage::Windows1251);
     const PictureMessages messages;
-    ListDrawing drawing(text, messages);
+    const CallIndex calls(&project);
+    ListDrawing drawing(text, messages, calls);
     DrawnList drawn;
-    drawing.Draw(drawn.svg, *project.Child(index), index, drawn.styleAt);
+    drawing.Draw(drawn, *project.Child(index), index);
     return drawn;
 }
 
@@ -64,7 +65,8 @@ void DrawAll(const TDataObject& project, DrawingRun& run,
         run.drawn.push_back(drawn);
         if (handOutFails && handOutFails(index)) throw std::runtime_error("cannot hand out");
     };
-    ListDrawings(project, text, messages, finish, handOut, aheadBytes).DrawAll();
+    const CallIndex calls(&project);
+    ListDrawings(project, text, messages, calls, finish, handOut, aheadBytes).DrawAll();
 }
 
 std::vector<int> Upto(int count) {

@@ -95,9 +95,9 @@ TEST(ListLayoutTest, BorderPointLeavesThroughTheSideFacingTheTarget) {
     EXPECT_EQ(DiamondPointTowards(box, {50, 20}), (Point{50, 20}));
 }
 
-// Without positions: one row each in the order the flow reaches them; the
-// ways out of a condition go one column to its right; unreached elements
-// follow below.
+// Without positions: laid out from the top down along the flow, the exit
+// below the branch, the way without a condition straight down, the comment
+// beside the flow, and the connectors running from border to border.
 TEST(ListLayoutTest, ElementsWithoutPositionFollowTheFlow) {
     TDataObject list;
     AddObject(list, "Comment", "Tag: 9; Strings: 1; String0: note");                      // 0
@@ -114,17 +114,39 @@ TEST(ListLayoutTest, ElementsWithoutPositionFollowTheFlow) {
     const Box inside = layout.BoxOf(5);
     const Box exit = layout.BoxOf(1);
     const Box comment = layout.BoxOf(0);
-    // Flow order: entry, process 2, condition 3, process 4, exit 5.
-    EXPECT_LT(entry.y, first.y);
-    EXPECT_LT(first.y, condition.y);
-    EXPECT_LT(condition.y, inside.y);
-    EXPECT_LT(inside.y, exit.y);
-    EXPECT_LT(exit.y, comment.y);
-    EXPECT_GT(inside.Center().x, condition.Center().x);
-    EXPECT_EQ(condition.Center().x, first.Center().x);
+    EXPECT_LT(entry.Bottom(), first.y);
+    EXPECT_LT(first.Bottom(), condition.y);
+    EXPECT_LT(condition.Bottom(), inside.y);
+    EXPECT_LT(inside.Bottom(), exit.y);
     EXPECT_EQ(entry.Center().x, first.Center().x);
-    // The connectors run between the placed boxes.
-    EXPECT_EQ(PathOf(layout, 6).size(), 2u);
+    EXPECT_EQ(first.Center().x, exit.Center().x);
+    for (const Box& box : {entry, first, condition, inside, exit}) EXPECT_GT(comment.x, box.Right());
+    EXPECT_TRUE(layout.Warning().empty());
+    // The way from the entry: from the bottom of the entry to the top of
+    // the process below it.
+    const std::vector<Point> way = PathOf(layout, 6);
+    ASSERT_GE(way.size(), 2u);
+    EXPECT_EQ(way.front().y, entry.Bottom());
+    EXPECT_EQ(way.back().y, first.y);
+}
+
+// Stored positions that put every element on one spot are laid out anew,
+// with a warning; without any stored position there is no warning.
+TEST(ListLayoutTest, PiledPositionsAreLaidOutAnewWithAWarning) {
+    TDataObject list;
+    list.AddAttribute("Name", "Main");
+    AddObject(list, "Entry", "Tag: 1; Top: 0; Left: 0; Outputs: 1; Output0: c2");
+    AddObject(list, "Process", "Tag: 2; Top: 0; Left: 0; Height: 0; Width: 0; Outputs: 1; Output0: c3");
+    AddObject(list, "Exit", "Tag: 3; Top: 0; Left: 0");
+    AddConnector(list, "c2", "2");
+    AddConnector(list, "c3", "3");
+    const ListLayout layout(list);
+    EXPECT_EQ(layout.Warning(),
+              "Warning: the picture of list Main lays its elements out anew: their stored positions put them "
+              "all at 0, 0");
+    EXPECT_LT(layout.BoxOf(0).Bottom(), layout.BoxOf(1).y);
+    EXPECT_LT(layout.BoxOf(1).Bottom(), layout.BoxOf(2).y);
+    EXPECT_GT(layout.BoxOf(1).width, 0);
 }
 
 TEST(ListLayoutTest, MixedListsKeepTheirPositionsAndPlaceTheRestBelow) {
