@@ -40,9 +40,7 @@ std::string ZeroPadded(int number, std::size_t width) {
     return text;
 }
 
-std::size_t MonthIndex(const DateTime& moment) {
-    return static_cast<std::size_t>(moment.month - 1) % 12;
-}
+std::size_t MonthIndex(const DateTime& moment) { return static_cast<std::size_t>(moment.month - 1) % 12; }
 
 }  // namespace
 

@@ -70,7 +70,8 @@ std::vector<std::string> ExampleNames() {
 
 // Runs vormelc on a copy of the example in Directory, with the remarks that
 // SOURCE_DATE_EPOCH=0 fixes.
-ProgramResult Vormelc(const TempDir& directory, const std::string& example, const std::vector<std::string>& switches) {
+ProgramResult Vormelc(const TempDir& directory, const std::string& example,
+                      const std::vector<std::string>& switches) {
     std::filesystem::copy_file(kExamples / (example + ".vrl"), directory.Path() / (example + ".vrl"),
                                std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> arguments = {"-q"};
@@ -89,10 +90,12 @@ TEST_F(FlowchartGuideTest, EveryPascalBlockIsWhatVormelcWritesOfItsExample) {
     ASSERT_FALSE(blocks_.empty());
     for (const ShownPascal& block : blocks_) {
         SCOPED_TRACE((block.structured ? "--structured " : "") + block.example + ":\n" + block.text);
-        ASSERT_FALSE(block.example.empty()) << "a Pascal block whose prose names no vormelc run of an example";
+        ASSERT_FALSE(block.example.empty())
+            << "a Pascal block whose prose names no vormelc run of an example";
         TempDir dir;
-        const ProgramResult run = Vormelc(dir, block.example, block.structured ? std::vector<std::string>{"--structured"}
-                                                                               : std::vector<std::string>{});
+        const ProgramResult run =
+            Vormelc(dir, block.example,
+                    block.structured ? std::vector<std::string>{"--structured"} : std::vector<std::string>{});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.output, "");
         const std::string program = WithoutCarriageReturns(ReadFileBytes(dir.File(block.example + ".PP")));
@@ -135,7 +138,8 @@ TEST_F(FlowchartGuideTest, EveryExampleRunsAlikeWithAndWithoutStructured) {
             TempDir dir;
             ASSERT_EQ(Vormelc(dir, example, switches).exitCode, 0);
             std::filesystem::copy_file(kRoot / "examples/args.pas", dir.Path() / "args.pas");
-            const ProgramResult fpc = RunIn(dir.Path().string(), "fpc", {"-Mdelphi", "-dWin32", example + ".PP"});
+            const ProgramResult fpc =
+                RunIn(dir.Path().string(), "fpc", {"-Mdelphi", "-dWin32", example + ".PP"});
             ASSERT_EQ(fpc.exitCode, 0) << fpc.output;
             const ProgramResult program = RunIn(dir.Path().string(), "./" + example, {});
             EXPECT_EQ(program.exitCode, 0);

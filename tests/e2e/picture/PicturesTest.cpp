@@ -186,8 +186,13 @@ TEST_F(PicturesTest, BrokenUtf8GivesWellFormedPictures) {
     auto project = NewProject(broken);
     TDataObject& list = AddObject(*project, "List", {{"Name", broken}});
     AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: c2");
-    AddObject(list, "Process", {{"Tag", "2"}, {"Name", broken}, {"Strings", "1"}, {"String0", broken},
-                                {"Outputs", "1"}, {"Output0", "c3"}});
+    AddObject(list, "Process",
+              {{"Tag", "2"},
+               {"Name", broken},
+               {"Strings", "1"},
+               {"String0", broken},
+               {"Outputs", "1"},
+               {"Output0", "c3"}});
     AddObject(list, "Exit", "Tag: 3; Name: E");
     AddConnector(list, "c2", "2");
     AddConnector(list, "c3", "3");
@@ -202,7 +207,8 @@ TEST_F(PicturesTest, BrokenUtf8GivesWellFormedPictures) {
 // unknown switch before it is the one named.
 TEST_F(PicturesTest, UnknownCodePageIsNamed) {
     MakeExample();
-    const std::string syntax = "Syntax: vormelc [<switches>] <source.vrl> [<switches>]\r\n/q = operate quetly\r\n";
+    const std::string syntax =
+        "Syntax: vormelc [<switches>] <source.vrl> [<switches>]\r\n/q = operate quetly\r\n";
     struct Case {
         std::vector<std::string> arguments;
         std::string output;

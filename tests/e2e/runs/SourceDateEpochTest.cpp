@@ -67,7 +67,8 @@ TEST(SourceDateEpochTest, WithoutItOrEmptyTheDateIsTheClocksInUtc) {
         const std::size_t date = files.vrl.find("  Date = \"");
         ASSERT_NE(date, std::string::npos) << files.vrl;
         const std::string written = files.vrl.substr(date + 10, before.size());
-        EXPECT_TRUE(before <= written && written <= after) << written << " not between " << before << " and " << after;
+        EXPECT_TRUE(before <= written && written <= after)
+            << written << " not between " << before << " and " << after;
     }
 }
 

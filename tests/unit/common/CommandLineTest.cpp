@@ -197,7 +197,8 @@ TEST(RunProgram, TakesAnEmptySourceDateEpochForUnset) {
 }
 
 TEST(RunProgram, RefusesASourceDateEpochThatIsNoNumberOfSeconds) {
-    for (const std::string_view value : {" ", "abc", "-1", " 5", "5 ", "1e9", "253402300800", "99999999999999999999"}) {
+    for (const std::string_view value :
+         {" ", "abc", "-1", " 5", "5 ", "1e9", "253402300800", "99999999999999999999"}) {
         SCOPED_TRACE(value);
         const RunOutcome run = RunWith({"a"}, nullptr, value);
         EXPECT_EQ(run.exitCode, 255);

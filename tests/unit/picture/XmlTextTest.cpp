@@ -49,17 +49,18 @@ TEST(XmlTextTest, Utf8PassesThroughAndAnyOtherByteIsReplaced) {
         std::string expected;
     };
     const Case cases[] = {
-        {"\xD0\x81\xD0\xB6 & \xE2\x82\xAC < \xF0\x9F\x98\x80", "\xD0\x81\xD0\xB6 &amp; \xE2\x82\xAC &lt; \xF0\x9F\x98\x80"},
+        {"\xD0\x81\xD0\xB6 & \xE2\x82\xAC < \xF0\x9F\x98\x80",
+         "\xD0\x81\xD0\xB6 &amp; \xE2\x82\xAC &lt; \xF0\x9F\x98\x80"},
         {"\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},  // U+FFFD and the last code point
-        {"a\x80" "b", "a" + replaced(1) + "b"},                         // a lone continuation byte
-        {"\xC0\xAF", replaced(2)},                                      // the overlong form of '/'
-        {"\xE0\x80\xAF", replaced(3)},                                  // likewise in three bytes
-        {"\xED\xA0\x80", replaced(3)},                                  // a surrogate
-        {"\xF4\x90\x80\x80", replaced(4)},                              // beyond U+10FFFF
-        {"\xEF\xBF\xBE\xEF\xBF\xBF", replaced(6)},                      // U+FFFE and U+FFFF: not in XML
-        {"\xD0", replaced(1)},                                          // cut short at the end
-        {"\xE2\x82x", replaced(2) + "x"},                                // cut short by ASCII
-        {"\xFF\x01", replaced(1) + "\xE2\x90\x81"},                      // and a control byte
+        {"a\x80z", "a" + replaced(1) + "z"},                               // a lone continuation byte
+        {"\xC0\xAF", replaced(2)},                                         // the overlong form of '/'
+        {"\xE0\x80\xAF", replaced(3)},                                     // likewise in three bytes
+        {"\xED\xA0\x80", replaced(3)},                                     // a surrogate
+        {"\xF4\x90\x80\x80", replaced(4)},                                 // beyond U+10FFFF
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", replaced(6)},                         // U+FFFE and U+FFFF: not in XML
+        {"\xD0", replaced(1)},                                             // cut short at the end
+        {"\xE2\x82x", replaced(2) + "x"},                                  // cut short by ASCII
+        {"\xFF\x01", replaced(1) + "\xE2\x90\x81"},                        // and a control byte
     };
     for (const Case& c : cases) EXPECT_EQ(Encoded(c.bytes, TextCodePage::Utf8), c.expected) << c.bytes;
 }
