@@ -41,16 +41,15 @@ BUILD_PROGRAMS = cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGET
 # one would also name every folder it enters and leaves.
 MAKEFLAGS += --no-print-directory
 
-# CTest on the build, LABEL=-L unit for one suite. The tests that need Free
-# Pascal, xmllint or the browser fail where it is missing
-# (VORMEL_REQUIRE_TOOLS); with FPC=OFF they are skipped instead, and a last
-# line says so when Free Pascal is missing.
+# CTest on the build; CTEST_ARGS="-L unit" picks one suite. The tests that
+# need Free Pascal, xmllint or the browser fail where it is missing
+# (VORMEL_REQUIRE_TOOLS); with FPC=OFF they are skipped instead, and where
+# Free Pascal is missing a last line says what the skipped tests needed.
 REQUIRE_TOOLS = $(if $(filter OFF,$(FPC)),,VORMEL_REQUIRE_TOOLS=1)
-RUN_CTEST = cd $(BUILD_DIR) && $(REQUIRE_TOOLS) ctest --output-on-failure --no-tests=error -j $(JOBS) $(LABEL); \
+RUN_CTEST = cd $(BUILD_DIR) && $(REQUIRE_TOOLS) ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS); \
   status=$$?; \
   if [ "$(FPC)" = OFF ] && ! command -v fpc > /dev/null 2>&1; then \
-    echo "=== FPC=OFF: Free Pascal is not installed, so the tests that build and run the generated"; \
-    echo "=== programs with it were skipped (the Skipped ones above); make test without FPC=OFF runs them."; \
+    echo "=== FPC=OFF: without Free Pascal the tests that build and run the generated programs were skipped"; \
   fi; \
   exit $$status
 
@@ -69,7 +68,7 @@ test:
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@$(RUN_CTEST)
 
-unit: LABEL = -L unit
+unit: CTEST_ARGS = -L unit
 unit: test
 
 # The programs are installed stripped; the man pages name PREFIX.
