@@ -19,10 +19,11 @@ FPC ?= ON
 # GoogleTest is needed only for the tests.
 PROGRAM_TARGETS = tarnic vormelc mkpro
 
-# The Debian packages of each target. libxml2-utils (xmllint),
-# chromium-headless-shell and python3: the tests of the pictures check every
-# SVG and HTML they make and render one in a browser.
-BUILD_PACKAGES = cmake make g++
+# The Debian packages of each target. pkg-config and libgraphviz-dev: the
+# layout of the pictures. libxml2-utils (xmllint), chromium-headless-shell and
+# python3: the tests of the pictures check every SVG and HTML they make and
+# render one in a browser.
+BUILD_PACKAGES = cmake make g++ pkg-config libgraphviz-dev
 FPC_PACKAGES = $(if $(filter OFF,$(FPC)),,fp-compiler)
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev libgmock-dev libxml2-utils chromium-headless-shell python3 \
   $(FPC_PACKAGES)
