@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <utility>
 
 #include "common/Console.h"
 #include "common/DateTimeText.h"
@@ -83,6 +84,10 @@ int ActionRank(CommandLine::Action action) {
 
 }  // namespace
 
+void CommandLine::Refuse(std::string line) {
+    if (refusal.empty()) refusal = std::move(line);
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::span<const Switch> ownSwitches) {
     CommandLine line;
     CommandLine::Action action = CommandLine::Action::Run;
@@ -94,7 +99,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::spa
         if (ApplySwitch(line, argument, kCommonSwitches) || ApplySwitch(line, argument, ownSwitches)) {
             if (ActionRank(line.action) > ActionRank(action)) action = line.action;
         } else if (argument.starts_with('-')) {
-            if (line.unknownSwitch.empty()) line.unknownSwitch = argument;
+            line.Refuse("Unknown switch: " + argument);
         } else {
             line.sourceNames.push_back(argument);
         }
@@ -197,7 +202,7 @@ int RunJobs(const CommandLine& line, const ProgramIdentity& identity, const Prog
     int exitCode = 0;
     for (const std::string& sourceName : line.sourceNames) {
         if (fixedMoment) {
-            const LocalDateTime moment = UtcDateTime(*fixedMoment);
+            const DateTime moment = UtcDateTime(*fixedMoment);
             SetClock([moment] { return moment; });
             SeedRandom(kReproducibleSeed);
         }
@@ -216,18 +221,20 @@ int RunProgram(std::string_view invokedAs, const std::vector<std::string>& argum
                std::optional<std::string_view> sourceDateEpoch) {
     const CommandLine line = ParseCommandLine(arguments, identity.ownSwitches);
     const std::string programFileName = ProgramFileName(invokedAs);
-    if (line.action == CommandLine::Action::Version && line.unknownSwitch.empty()) {
+    if (line.action == CommandLine::Action::Version && line.refusal.empty()) {
         WriteConsoleLine(out, identity.bannerLine);
         return 0;
     }
     const bool quiet = line.options.quiet;
     if (!quiet) ShowBanner(out, identity);
-    if (!line.unknownSwitch.empty()) {
-        WriteConsoleLine(out, "Unknown switch: " + line.unknownSwitch);
+    if (!line.refusal.empty()) {
+        WriteConsoleLine(out, line.refusal);
         ShowSyntax(out, identity, programFileName);
         return kSyntaxExitCode;
     }
     if (line.action == CommandLine::Action::Run && !line.sourceNames.empty()) {
+        // An empty value counts as unset, as the convention has it.
+        if (sourceDateEpoch && sourceDateEpoch->empty()) sourceDateEpoch.reset();
         const std::optional<std::int64_t> fixedMoment =
             sourceDateEpoch ? ParseEpochSeconds(*sourceDateEpoch) : std::nullopt;
         if (sourceDateEpoch && !fixedMoment) {

@@ -54,8 +54,14 @@ struct CommandLine {
     Action action = Action::Run;
     RunOptions options;
     std::vector<std::string> sourceNames;  // in the order given
-    std::string unknownSwitch;             // the first argument taken for no known switch
-    bool switchesEnded = false;            // "--" was given: the rest are source names
+    // The console line that refuses the call, for the first argument refused:
+    // "Unknown switch: -o", or a switch's own line for a value it does not
+    // take. The call then ends with the syntax text and exit code 255.
+    std::string refusal;
+    bool switchesEnded = false;  // "--" was given: the rest are source names
+
+    // Refuses the call with Line, unless an earlier argument refused it.
+    void Refuse(std::string line);
 };
 
 // Switches are whole arguments, recognised anywhere before "--": those of
@@ -90,7 +96,7 @@ using ProgramJob = std::function<void(const std::string& sourceName, const RunOp
 // run-time error after "Runtime error N", 203 when memory runs out), 0 when
 // all succeeded. SourceDateEpoch is the value of SOURCE_DATE_EPOCH when it is
 // set: every run then takes its dates from it and its remarks from a fixed
-// seed.
+// seed. An empty value counts as unset.
 int RunProgram(std::string_view invokedAs, const std::vector<std::string>& arguments,
                const ProgramIdentity& identity, const ProgramJob& job, std::ostream& out,
                std::optional<std::string_view> sourceDateEpoch = std::nullopt);

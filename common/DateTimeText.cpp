@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -41,24 +40,19 @@ std::string ZeroPadded(int number, std::size_t width) {
     return text;
 }
 
-std::size_t MonthIndex(const LocalDateTime& moment) {
-    return static_cast<std::size_t>(moment.month - 1) % 12;
-}
+std::size_t MonthIndex(const DateTime& moment) { return static_cast<std::size_t>(moment.month - 1) % 12; }
 
 }  // namespace
 
 void SetClock(Clock clock) { ClockOverride() = std::move(clock); }
 
-LocalDateTime CurrentDateTime() {
+DateTime CurrentDateTime() {
     if (ClockOverride()) return ClockOverride()();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return UtcDateTime(now.time_since_epoch().count());
 }
 
-LocalDateTime UtcDateTime(std::int64_t seconds) {
+DateTime UtcDateTime(std::int64_t seconds) {
     using namespace std::chrono;
     const sys_seconds moment{std::chrono::seconds(seconds)};
     const sys_days day = floor<days>(moment);
@@ -79,7 +73,7 @@ std::optional<std::int64_t> ParseEpochSeconds(std::string_view text) {
     return seconds;
 }
 
-std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment) {
+std::string FormatDateTime(std::uint8_t format, const DateTime& moment) {
     const std::string day = ZeroPadded(moment.day, 2);
     const std::string month = ZeroPadded(moment.month, 2);
     const std::string year = ZeroPadded(moment.year, 4);

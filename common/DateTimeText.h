@@ -12,7 +12,8 @@ namespace vormel {
 // leading zeros, "0" for zero.
 std::string HexStr(std::int32_t value);
 
-struct LocalDateTime {
+// A date and time of the calendar, in UTC.
+struct DateTime {
     int year = 0;
     int month = 1;  // 1..12
     int day = 1;
@@ -21,13 +22,14 @@ struct LocalDateTime {
     int second = 0;
 };
 
-// Reads the local clock; tests replace it. An empty function restores it.
-using Clock = std::function<LocalDateTime()>;
+// Reads the system clock, in UTC; tests replace it. An empty function
+// restores it.
+using Clock = std::function<DateTime()>;
 void SetClock(Clock clock);
-LocalDateTime CurrentDateTime();
+DateTime CurrentDateTime();
 
 // The date and time Seconds after 1970-01-01 00:00:00, in UTC.
-LocalDateTime UtcDateTime(std::int64_t seconds);
+DateTime UtcDateTime(std::int64_t seconds);
 
 // The last second of the year 9999: the dates of later seconds no longer
 // fit the four digits of a year.
@@ -38,10 +40,10 @@ inline constexpr std::int64_t kLastEpochSecond = 253402300799;
 std::optional<std::int64_t> ParseEpochSeconds(std::string_view text);
 
 // The date and time of Moment in one of the formats 0..10; the empty text for
-// any other format.
-std::string FormatDateTime(std::uint8_t format, const LocalDateTime& moment);
+// any other format. Format 10 labels the time "GMT": it is UTC.
+std::string FormatDateTime(std::uint8_t format, const DateTime& moment);
 
-// FormatDateTime of the current local date and time.
+// FormatDateTime of the current date and time, in UTC.
 std::string DateTimeStr(std::uint8_t format);
 
 }  // namespace vormel

@@ -67,11 +67,14 @@ constexpr std::array<char16_t, 128> kKoi8r = {
     0x042C, 0x042B, 0x0417, 0x0428, 0x042D, 0x0429, 0x0427, 0x042A,
 };
 
+constexpr char32_t kReplacement = 0xFFFD;
+
 const std::array<char16_t, 128>& UpperHalf(TextCodePage codePage) {
     switch (codePage) {
         case TextCodePage::Dos866: return kDos866;
         case TextCodePage::Koi8r: return kKoi8r;
-        case TextCodePage::Windows1251: break;
+        case TextCodePage::Windows1251:
+        case TextCodePage::Utf8: break;
     }
     return kWindows1251;
 }
@@ -82,12 +85,45 @@ std::optional<TextCodePage> CodePageNamed(std::string_view name) {
     if (name == "1251") return TextCodePage::Windows1251;
     if (name == "866") return TextCodePage::Dos866;
     if (EqualFolded(name, "koi8-r")) return TextCodePage::Koi8r;
+    if (EqualFolded(name, "utf-8")) return TextCodePage::Utf8;
     return std::nullopt;
 }
 
 char32_t CodePointOf(unsigned char byte, TextCodePage codePage) {
     if (byte < 0x80) return byte;
+    if (codePage == TextCodePage::Utf8) return kReplacement;
     return UpperHalf(codePage)[byte - 0x80];
+}
+
+std::optional<Utf8Character> DecodeUtf8(std::string_view bytes) {
+    if (bytes.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return Utf8Character{lead, 1};
+    // The count of bytes and the smallest code point that needs them.
+    std::size_t size = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        size = 2;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        size = 3;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        size = 4;
+        smallest = 0x10000;
+    } else {
+        return std::nullopt;  // a continuation byte, or no lead byte of UTF-8
+    }
+    if (bytes.size() < size) return std::nullopt;
+    char32_t point = lead & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        point = (point << 6) | (next & 0x3F);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    if (point < smallest || point > 0x10FFFF || surrogate) return std::nullopt;
+    return Utf8Character{point, size};
 }
 
 }  // namespace vormel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace vormel {
 
@@ -46,9 +47,19 @@ char32_t VisiblePoint(unsigned char byte, TextCodePage codePage) {
     return CodePointOf(byte, codePage);
 }
 
+// A character of UTF-8 text that XML allows, beyond ASCII; nothing for any
+// other bytes. XML leaves out U+FFFE and U+FFFF.
+std::optional<Utf8Character> XmlCharacterBeyondAscii(std::string_view bytes) {
+    const std::optional<Utf8Character> character = DecodeUtf8(bytes);
+    if (!character || character->size == 1 || character->point == 0xFFFE || character->point == 0xFFFF) {
+        return std::nullopt;
+    }
+    return character;
+}
+
 }  // namespace
 
-XmlText::XmlText(TextCodePage codePage) {
+XmlText::XmlText(TextCodePage codePage) : utf8_(codePage == TextCodePage::Utf8) {
     for (int byte = 0; byte < 256; ++byte) {
         Encoded& encoded = encoded_[byte];
         const std::string_view entity = EntityOf(static_cast<unsigned char>(byte));
@@ -69,6 +80,10 @@ void XmlText::Append(std::string& out, std::string_view bytes) const {
         out += bytes;
         return;
     }
+    if (utf8_) {
+        AppendUtf8(out, bytes);
+        return;
+    }
     // Room for the longest encoding of every byte first, then each encoding
     // copied whole into it: one append per byte would cost more than the
     // bytes.
@@ -84,11 +99,33 @@ void XmlText::Append(std::string& out, std::string_view bytes) const {
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+void XmlText::AppendUtf8(std::string& out, std::string_view bytes) const {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const auto character = XmlCharacterBeyondAscii(bytes.substr(i))) {
+            out.append(bytes.substr(i, character->size));
+            i += character->size;
+        } else {
+            const Encoded& encoded = encoded_[static_cast<unsigned char>(bytes[i++])];
+            out.append(encoded.bytes, encoded.size);
+        }
+    }
+}
+
+std::size_t XmlText::CharactersSize(std::string_view bytes, std::size_t count) const {
+    if (!utf8_) return std::min(count, bytes.size());
+    std::size_t size = 0;
+    for (; count > 0 && size < bytes.size(); --count) {
+        const auto character = XmlCharacterBeyondAscii(bytes.substr(size));
+        size += character ? character->size : 1;
+    }
+    return size;
+}
+
 void XmlText::AppendClipped(std::string& out, std::string_view bytes, std::size_t maxCharacters) const {
-    if (bytes.size() <= maxCharacters) {
+    if (CharactersSize(bytes, maxCharacters) == bytes.size()) {
         Append(out, bytes);
     } else if (maxCharacters > 0) {
-        Append(out, bytes.substr(0, maxCharacters - 1));
+        Append(out, bytes.substr(0, CharactersSize(bytes, maxCharacters - 1)));
         out += kEllipsis;
     }
 }

@@ -18,12 +18,12 @@ namespace vormel {
 const std::vector<Switch> kVormelcSwitches = {
     {"--svg", "", "also draw every list as BASE.<i>.SVG and all of them in BASE.HTML",
      [](CommandLine& line, std::string_view) { line.options.svg = true; }},
-    {"--codepage", "NAME", "code page of the texts in the pictures: 1251 (default), 866 or koi8-r",
+    {"--codepage", "NAME", "code page of the texts in the pictures: 1251 (default), 866, koi8-r or utf-8",
      [](CommandLine& line, std::string_view value) {
          if (CodePageNamed(value)) {
              line.options.codePage = value;
-         } else if (line.unknownSwitch.empty()) {
-             line.unknownSwitch = "--codepage=" + std::string(value);
+         } else {
+             line.Refuse("Unknown code page: " + std::string(value) + " (1251, 866, koi8-r or utf-8)");
          }
      }},
     {"--structured", "", "write while, repeat and if-else instead of labels and gotos",

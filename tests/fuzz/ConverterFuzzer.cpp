@@ -43,7 +43,7 @@ Ending EndingOf(Read read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Both reads must give the same "Date".
-    SetClock([] { return LocalDateTime{2000, 11, 28, 14, 3, 7}; });
+    SetClock([] { return DateTime{2000, 11, 28, 14, 3, 7}; });
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     TProjectReader reader(InputBytes{bytes});
     const Ending ending = EndingOf([&] { reader.ReadProject(); });

@@ -182,6 +182,7 @@ TEST_F(PicturesTest, CodePageSwitchReadsTheTextsInThatCodePage) {
         {{"--codepage=1251"}, "\xA8\xE6 \xE8 \xD9\xF3\xEA\xE0"},
         {{"--codepage=866"}, "\xF0\xA6 \xA8 \x99\xE3\xAA\xA0"},
         {{"--codepage=KOI8-R"}, "\xB3\xD6 \xC9 \xFD\xD5\xCB\xC1"},
+        {{"--codepage=utf-8"}, utf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switches.empty() ? "default" : c.switches[0]);
@@ -204,12 +205,55 @@ TEST_F(PicturesTest, CodePageSwitchReadsTheTextsInThatCodePage) {
     }
 }
 
-TEST_F(PicturesTest, UnknownCodePageIsAnUnknownSwitch) {
+// Texts that are no well-formed UTF-8 still give well-formed pictures under
+// --codepage=utf-8: every stray byte is shown as U+FFFD.
+TEST_F(PicturesTest, BrokenUtf8GivesWellFormedPictures) {
+    REQUIRE_XMLLINT();
+    const std::string broken = "\xD0\x81\xD0 \xC0\xAF \xED\xA0\x80 \xEF\xBF\xBF \xF8<&";
+    auto project = NewProject(broken);
+    TDataObject& list = AddObject(*project, "List", {{"Name", broken}});
+    AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: c2");
+    AddObject(list, "Process",
+              {{"Tag", "2"},
+               {"Name", broken},
+               {"Strings", "1"},
+               {"String0", broken},
+               {"Outputs", "1"},
+               {"Output0", "c3"}});
+    AddObject(list, "Exit", "Tag: 3; Name: E");
+    AddConnector(list, "c2", "2");
+    AddConnector(list, "c3", "3");
+    WriteSource("BROKEN", *project);
+    ASSERT_EQ(Vormelc({"/q", "--svg", "--codepage=utf-8", "BROKEN.VRL"}).exitCode, 0);
+    ExpectWellFormed({"BROKEN.0.SVG", "BROKEN.HTML"});
+    EXPECT_NE(Read("BROKEN.0.SVG").find("\xD0\x81\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
+}
+
+// A code page that --codepage does not know is named, with the syntax text
+// and the exit code of an unknown switch, before any file is touched; an
+// unknown switch before it is the one named.
+TEST_F(PicturesTest, UnknownCodePageIsNamed) {
     MakeExample();
-    const ProgramResult run = Vormelc({"/q", "--svg", "--codepage=1252", "COUNTER.VRL"});
-    EXPECT_EQ(run.exitCode, 255);
-    EXPECT_NE(run.output.find("Unknown switch: --codepage=1252\r\n"), std::string::npos) << run.output;
-    EXPECT_FALSE(Exists("COUNTER.PP"));
+    const std::string syntax =
+        "Syntax: vormelc [<switches>] <source.vrl> [<switches>]\r\n/q = operate quetly\r\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"/q", "--svg", "--codepage=utf8", "COUNTER.VRL"},
+         "Unknown code page: utf8 (1251, 866, koi8-r or utf-8)\r\n" + syntax},
+        {{"/q", "--codepage=1252", "--codepage=866", "COUNTER.VRL"},
+         "Unknown code page: 1252 (1251, 866, koi8-r or utf-8)\r\n" + syntax},
+        {{"/q", "-x", "--codepage=1252", "COUNTER.VRL"}, "Unknown switch: -x\r\n" + syntax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[2]);
+        const ProgramResult run = Vormelc(c.arguments);
+        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_FALSE(Exists("COUNTER.PP"));
+    }
 }
 
 // A warning and a fatal error: each message is listed with a link to its

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/DateTimeText.h"
 #include "common/Remarks.h"
 #include "tests/e2e/runs/Programs.h"
 
@@ -53,9 +54,27 @@ TEST(SourceDateEpochTest, TwoRunsASecondApartWriteTheSameBytesWithTheDateInUtc) 
     EXPECT_EQ(first.pp, second.pp);
 }
 
+// Without the variable, or with it empty (which counts as unset), the date
+// comes from the system clock, in UTC: here in a time zone nine hours ahead.
+TEST(SourceDateEpochTest, WithoutItOrEmptyTheDateIsTheClocksInUtc) {
+    for (const std::vector<std::string>& unset :
+         {std::vector<std::string>{"TZ=JST-9"}, std::vector<std::string>{"TZ=JST-9", "SOURCE_DATE_EPOCH="}}) {
+        SCOPED_TRACE(unset.back());
+        const auto now = [] { return FormatDateTime(10, CurrentDateTime()); };
+        const std::string before = now();
+        const ChainFiles files = RunChain(unset);
+        const std::string after = now();
+        const std::size_t date = files.vrl.find("  Date = \"");
+        ASSERT_NE(date, std::string::npos) << files.vrl;
+        const std::string written = files.vrl.substr(date + 10, before.size());
+        EXPECT_TRUE(before <= written && written <= after)
+            << written << " not between " << before << " and " << after;
+    }
+}
+
 TEST(SourceDateEpochTest, AValueThatIsNoNumberOfSecondsEndsTheRunBeforeAnyFileIsWritten) {
     for (const Program* program : BothPrograms()) {
-        for (const std::string value : {"yesterday", "", "-5", "1.5", "253402300800"}) {
+        for (const std::string value : {"yesterday", " ", "-5", "1.5", "253402300800"}) {
             SCOPED_TRACE(program->name + " SOURCE_DATE_EPOCH=" + value);
             TempDir dir;
             WriteFileBytes(dir.File("p" + program->sourceExtension), program->validSource);

@@ -181,8 +181,24 @@ TEST(RunProgram, TakesDatesAndRemarksOfEverySourceFromSourceDateEpoch) {
     EXPECT_NE(DateTimeStr(10), "2001/03/05 09:05:03 GMT");
 }
 
+// The convention treats an empty SOURCE_DATE_EPOCH as unset: the clock and
+// the random remarks as without it.
+TEST(RunProgram, TakesAnEmptySourceDateEpochForUnset) {
+    std::vector<std::string> dates;
+    const ProgramJob recordDate = [&](const std::string&, const RunOptions&, std::ostream&) {
+        dates.push_back(DateTimeStr(10));
+    };
+    SetClock([] { return DateTime{2026, 12, 13, 15, 5, 0}; });
+    const RunOutcome run = RunWith({"-q", "a"}, recordDate, "");
+    SetClock(nullptr);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(dates, std::vector<std::string>{"2026/12/13 15:05:00 GMT"});
+}
+
 TEST(RunProgram, RefusesASourceDateEpochThatIsNoNumberOfSeconds) {
-    for (const std::string_view value : {"", "abc", "-1", " 5", "5 ", "1e9", "253402300800", "99999999999999999999"}) {
+    for (const std::string_view value :
+         {" ", "abc", "-1", " 5", "5 ", "1e9", "253402300800", "99999999999999999999"}) {
         SCOPED_TRACE(value);
         const RunOutcome run = RunWith({"a"}, nullptr, value);
         EXPECT_EQ(run.exitCode, 255);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +18,7 @@ TEST(HexStr, WritesUpperCaseDigitsWithoutLeadingZeros) {
 }
 
 TEST(FormatDateTime, ComposesEveryFormat) {
-    const LocalDateTime moment{2001, 3, 5, 9, 5, 3};
+    const DateTime moment{2001, 3, 5, 9, 5, 3};
     const std::vector<std::pair<int, std::string>> cases = {
         {0, "05"},          {1, "March"},         {2, "2001"},     {3, "05 Mar 2001"},
         {4, "Mar 05 2001"}, {5, "05/03/01"},      {6, "03/05/01"}, {7, "05-03-01"},
@@ -36,12 +38,37 @@ TEST(FormatDateTime, KeepsTheTraditionalMonthNamesAndWideNumbers) {
 }
 
 TEST(DateTimeStr, ReadsTheClock) {
-    SetClock([] { return LocalDateTime{2000, 11, 28, 14, 3, 7}; });
+    SetClock([] { return DateTime{2000, 11, 28, 14, 3, 7}; });
     EXPECT_EQ(DateTimeStr(10), "2000/11/28 14:03:07 GMT");
     SetClock(nullptr);
-    const LocalDateTime now = CurrentDateTime();
-    EXPECT_GE(now.year, 2000);
-    EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+}
+
+// The time labelled GMT is UTC, whatever the time zone: here nine hours ahead
+// of UTC, so that a local time would show.
+TEST(CurrentDateTime, ReadsTheSystemClockInUtc) {
+    const char* const zone = std::getenv("TZ");
+    const std::string savedZone = zone != nullptr ? zone : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    const auto asText = [](const std::tm& moment) {
+        return FormatDateTime(10, {moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday, moment.tm_hour,
+                                   moment.tm_min, moment.tm_sec});
+    };
+    const std::time_t before = std::time(nullptr);
+    const std::string now = DateTimeStr(10);
+    const std::time_t after = std::time(nullptr);
+    std::tm utcBefore{}, utcAfter{}, local{};
+    gmtime_r(&before, &utcBefore);
+    gmtime_r(&after, &utcAfter);
+    localtime_r(&before, &local);
+    if (zone != nullptr) {
+        setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    EXPECT_TRUE(now == asText(utcBefore) || now == asText(utcAfter)) << now << " at " << asText(utcBefore);
+    EXPECT_NE(local.tm_hour, utcBefore.tm_hour);
 }
 
 TEST(UtcDateTime, CountsSecondsFromTheEpochInUtc) {

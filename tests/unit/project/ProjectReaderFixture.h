@@ -18,7 +18,7 @@ namespace vormel {
 
 // The moment every conversion in these tests happens at, and the "Date" text
 // it gives.
-inline constexpr LocalDateTime kConversionTime{2000, 11, 28, 14, 3, 7};
+inline constexpr DateTime kConversionTime{2000, 11, 28, 14, 3, 7};
 inline constexpr const char* kConversionDate = "2000/11/28 14:03:07 GMT";
 
 // The project of most tests: the header names it "P" and leaves every other

@@ -47,7 +47,7 @@ TEST_F(ProjectReaderTest, DateIsTheTimeOfTheConversionWhateverTheFileHolds) {
     mkpro::ProjectImage first(mkpro::ProjectHeader{.name = "P", .date = {1, 2, 3, 4, 5, 6, 7, 8}});
     mkpro::ProjectImage second(mkpro::ProjectHeader{.name = "P", .date = {}});
     EXPECT_EQ(Read(first.Bytes())->Root()->GetAttribute("Date"), kConversionDate);
-    SetClock([] { return LocalDateTime{2024, 2, 9, 23, 59, 1}; });
+    SetClock([] { return DateTime{2024, 2, 9, 23, 59, 1}; });
     EXPECT_EQ(Read(second.Bytes())->Root()->GetAttribute("Date"), "2024/02/09 23:59:01 GMT");
 }
 
