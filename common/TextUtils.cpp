@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace vormel {
 
@@ -105,20 +106,23 @@ constexpr std::array<unsigned char, 66> kKoi8r = {
     0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD2, 0xD3, 0xD4, 0xD5, 0xC6,
     0xC8, 0xC3, 0xDE, 0xDB, 0xDD, 0xDF, 0xD9, 0xD8, 0xDC, 0xC0, 0xD1};
 
-const std::array<unsigned char, 66>& CyrillicLetters(std::uint8_t codePage) {
+// The one-byte Cyrillic letters of a code page; none in UTF-8.
+std::span<const unsigned char> CyrillicLetters(TextCodePage codePage) {
     switch (codePage) {
-        case kCodePage866: return kCp866;
-        case kCodePage1251: return kCp1251;
-        default: return kKoi8r;
+        case TextCodePage::Dos866: return kCp866;
+        case TextCodePage::Windows1251: return kCp1251;
+        case TextCodePage::Koi8r: return kKoi8r;
+        case TextCodePage::Utf8: break;
     }
+    return {};
 }
 
 }  // namespace
 
-char TranslitChar(char c, std::uint8_t codePage) {
+char TranslitChar(char c, TextCodePage codePage) {
     const char lower = LowerChar(c);
     if (lower >= 'a' && lower <= 'z') return c;
-    const auto& letters = CyrillicLetters(codePage);
+    const std::span<const unsigned char> letters = CyrillicLetters(codePage);
     const auto found = std::find(letters.begin(), letters.end(), static_cast<unsigned char>(c));
     if (found == letters.end()) return '_';
     return kLatin[static_cast<std::size_t>(found - letters.begin())];

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/CodePage.h"
+
 namespace vormel {
 
 // Number texts, ASCII case folding and the transliteration of Cyrillic letters
@@ -32,13 +34,8 @@ inline bool EqualFolded(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Code page selectors of TranslitChar.
-inline constexpr std::uint8_t kCodePage866 = 0;
-inline constexpr std::uint8_t kCodePage1251 = 1;
-inline constexpr std::uint8_t kCodePageKoi8r = 2;  // any value other than 0 and 1 selects KOI8-R
-
-// ASCII letters stay; a Cyrillic letter of the code page becomes its Latin
-// letter; every other byte becomes '_'.
-char TranslitChar(char c, std::uint8_t codePage);
+// ASCII letters stay; a Cyrillic letter of the code page (one byte; none
+// in UTF-8) becomes its Latin letter; every other byte becomes '_'.
+char TranslitChar(char c, TextCodePage codePage);
 
 }  // namespace vormel

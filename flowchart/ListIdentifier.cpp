@@ -18,7 +18,7 @@ std::string ListIdentifier(std::string_view listName, int index) {
     if (listName.empty()) return "List" + std::to_string(index + 1);
     std::string identifier;
     if (IsDigit(listName.front())) identifier += '_';
-    for (const char c : listName) identifier += IsDigit(c) ? c : TranslitChar(c, kCodePage1251);
+    for (const char c : listName) identifier += IsDigit(c) ? c : TranslitChar(c, TextCodePage::Windows1251);
     identifier.resize(std::min(identifier.size(), kMostBytes));
     return identifier;
 }

@@ -95,7 +95,7 @@ std::string TPascalCodeGenerator::MakeIdentifier(std::string_view name) {
     std::string identifier;
     if (!name.empty() && IsDigit(name.front())) identifier += '_';
     // TranslitChar keeps ASCII letters; digits stay too.
-    for (char c : name) identifier += IsDigit(c) ? c : TranslitChar(c, kCodePage1251);
+    for (char c : name) identifier += IsDigit(c) ? c : TranslitChar(c, TextCodePage::Windows1251);
     identifier.resize(std::min(identifier.size(), kMaxStringLength));
     return identifier;
 }

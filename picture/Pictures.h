@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/CodePage.h"
+#include "common/CodePage.h"
 #include "picture/PictureMessages.h"
 #include "tree/DataObject.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "picture/CodePage.h"
+#include "common/CodePage.h"
 
 namespace vormel {
 

@@ -48,45 +48,46 @@ TEST(LowerCase, FoldsAsciiCapitalsOnly) {
 // every page), and letters whose Latin form is not their sound's first
 // letter (Ж J, Щ X, Ю W, Я Q).
 TEST(TranslitChar, MapsSpotLettersOfEachCodePage) {
+    using enum TextCodePage;
     struct Spot {
-        std::uint8_t page;
+        TextCodePage page;
         unsigned char byte;
         char latin;
     };
     const std::vector<Spot> spots = {
         // CP866: А..П 80..8F, Р..Я 90..9F, а..п A0..AF, р..я E0..EF, Ё F0, ё F1.
-        {kCodePage866, 0x80, 'A'}, {kCodePage866, 0x86, 'J'}, {kCodePage866, 0x99, 'X'},
-        {kCodePage866, 0x9E, 'W'}, {kCodePage866, 0x9F, 'Q'}, {kCodePage866, 0xA0, 'a'},
-        {kCodePage866, 0xAF, 'p'}, {kCodePage866, 0xE0, 'r'}, {kCodePage866, 0xEF, 'q'},
-        {kCodePage866, 0xF0, 'E'}, {kCodePage866, 0xF1, 'e'},
+        {Dos866, 0x80, 'A'}, {Dos866, 0x86, 'J'}, {Dos866, 0x99, 'X'},
+        {Dos866, 0x9E, 'W'}, {Dos866, 0x9F, 'Q'}, {Dos866, 0xA0, 'a'},
+        {Dos866, 0xAF, 'p'}, {Dos866, 0xE0, 'r'}, {Dos866, 0xEF, 'q'},
+        {Dos866, 0xF0, 'E'}, {Dos866, 0xF1, 'e'},
         // CP1251: А..Я C0..DF, а..я E0..FF, Ё A8, ё B8.
-        {kCodePage1251, 0xC0, 'A'}, {kCodePage1251, 0xC6, 'J'}, {kCodePage1251, 0xDF, 'Q'},
-        {kCodePage1251, 0xE0, 'a'}, {kCodePage1251, 0xF9, 'x'}, {kCodePage1251, 0xFE, 'w'},
-        {kCodePage1251, 0xFF, 'q'}, {kCodePage1251, 0xA8, 'E'}, {kCodePage1251, 0xB8, 'e'},
+        {Windows1251, 0xC0, 'A'}, {Windows1251, 0xC6, 'J'}, {Windows1251, 0xDF, 'Q'},
+        {Windows1251, 0xE0, 'a'}, {Windows1251, 0xF9, 'x'}, {Windows1251, 0xFE, 'w'},
+        {Windows1251, 0xFF, 'q'}, {Windows1251, 0xA8, 'E'}, {Windows1251, 0xB8, 'e'},
         // KOI8-R: ю а б ц ... at C0.., Ю А Б Ц ... at E0.., Ё B3, ё A3.
-        {kCodePageKoi8r, 0xC0, 'w'}, {kCodePageKoi8r, 0xC1, 'a'}, {kCodePageKoi8r, 0xD1, 'q'},
-        {kCodePageKoi8r, 0xD6, 'j'}, {kCodePageKoi8r, 0xE0, 'W'}, {kCodePageKoi8r, 0xE1, 'A'},
-        {kCodePageKoi8r, 0xF1, 'Q'}, {kCodePageKoi8r, 0xF6, 'J'}, {kCodePageKoi8r, 0xFD, 'X'},
-        {kCodePageKoi8r, 0xB3, 'E'}, {kCodePageKoi8r, 0xA3, 'e'},
-        // Any other selector reads KOI8-R.
-        {7, 0xC1, 'a'}, {7, 0xF1, 'Q'}, {255, 0xB3, 'E'},
+        {Koi8r, 0xC0, 'w'}, {Koi8r, 0xC1, 'a'}, {Koi8r, 0xD1, 'q'},
+        {Koi8r, 0xD6, 'j'}, {Koi8r, 0xE0, 'W'}, {Koi8r, 0xE1, 'A'},
+        {Koi8r, 0xF1, 'Q'}, {Koi8r, 0xF6, 'J'}, {Koi8r, 0xFD, 'X'},
+        {Koi8r, 0xB3, 'E'}, {Koi8r, 0xA3, 'e'},
+        // UTF-8 has no one-byte letters.
+        {Utf8, 0xC0, '_'}, {Utf8, 0xD0, '_'}, {Utf8, 0xB8, '_'},
     };
     for (const Spot& spot : spots) {
         EXPECT_EQ(TranslitChar(static_cast<char>(spot.byte), spot.page), spot.latin)
-            << "code page " << int(spot.page) << ", byte " << int(spot.byte);
+            << "code page " << static_cast<int>(spot.page) << ", byte " << int(spot.byte);
     }
 }
 
 TEST(TranslitChar, KeepsAsciiLettersAndReplacesEverythingElse) {
-    EXPECT_EQ(TranslitChar('\xC6', kCodePage1251), 'J');
-    EXPECT_EQ(TranslitChar('\xF9', kCodePage1251), 'x');
-    EXPECT_EQ(TranslitChar('\xA8', kCodePage1251), 'E');
-    EXPECT_EQ(TranslitChar('q', kCodePage1251), 'q');
-    EXPECT_EQ(TranslitChar('Q', kCodePage866), 'Q');
-    for (char c : std::string("5 -_.\x01\x7F")) EXPECT_EQ(TranslitChar(c, kCodePage1251), '_') << int(c);
-    EXPECT_EQ(TranslitChar('\xB0', kCodePage866), '_');  // a box-drawing byte, no letter
+    EXPECT_EQ(TranslitChar('\xC6', TextCodePage::Windows1251), 'J');
+    EXPECT_EQ(TranslitChar('\xF9', TextCodePage::Windows1251), 'x');
+    EXPECT_EQ(TranslitChar('\xA8', TextCodePage::Windows1251), 'E');
+    EXPECT_EQ(TranslitChar('q', TextCodePage::Windows1251), 'q');
+    EXPECT_EQ(TranslitChar('Q', TextCodePage::Dos866), 'Q');
+    for (char c : std::string("5 -_.\x01\x7F")) EXPECT_EQ(TranslitChar(c, TextCodePage::Windows1251), '_') << int(c);
+    EXPECT_EQ(TranslitChar('\xB0', TextCodePage::Dos866), '_');  // a box-drawing byte, no letter
     // One byte, three letters.
-    EXPECT_EQ(TranslitChar('\xE0', kCodePage1251), 'a');
-    EXPECT_EQ(TranslitChar('\xE0', kCodePage866), 'r');
-    EXPECT_EQ(TranslitChar('\xE0', kCodePageKoi8r), 'W');
+    EXPECT_EQ(TranslitChar('\xE0', TextCodePage::Windows1251), 'a');
+    EXPECT_EQ(TranslitChar('\xE0', TextCodePage::Dos866), 'r');
+    EXPECT_EQ(TranslitChar('\xE0', TextCodePage::Koi8r), 'W');
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "picture/CodePage.h"
+#include "common/CodePage.h"
 #include "picture/XmlText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XmlCheck.h"

@@ -1,4 +1,4 @@
-#include "picture/CodePage.h"
+#include "common/CodePage.h"
 
 #include <array>
 
