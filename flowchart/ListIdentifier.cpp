@@ -14,13 +14,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string ListIdentifier(std::string_view listName, int index) {
-    if (listName.empty()) return "List" + std::to_string(index + 1);
+std::string MakeIdentifier(std::string_view name) {
     std::string identifier;
-    if (IsDigit(listName.front())) identifier += '_';
-    for (const char c : listName) identifier += IsDigit(c) ? c : TranslitChar(c, TextCodePage::Windows1251);
+    if (!name.empty() && IsDigit(name.front())) identifier += '_';
+    // TranslitChar keeps ASCII letters; digits stay too.
+    for (const char c : name) identifier += IsDigit(c) ? c : TranslitChar(c, TextCodePage::Windows1251);
     identifier.resize(std::min(identifier.size(), kMostBytes));
     return identifier;
+}
+
+std::string ListIdentifier(std::string_view listName, int index) {
+    if (listName.empty()) return "List" + std::to_string(index + 1);
+    return MakeIdentifier(listName);
 }
 
 }  // namespace vormel

@@ -1,10 +1,10 @@
 #include "pascal/PascalCodeGenerator.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "common/FatalError.h"
 #include "common/TextUtils.h"
+#include "flowchart/ListIdentifier.h"
 #include "pascal/CommentText.h"
 #include "pascal/FlowTracer.h"
 #include "pascal/LabelName.h"
@@ -14,7 +14,6 @@ namespace vormel {
 
 namespace {
 
-constexpr std::size_t kMaxStringLength = 255;
 constexpr std::size_t kBoxWidth = 55;          // between the braces
 constexpr std::string_view kBoxMargin = "       ";
 constexpr std::size_t kBoxTextWidth = 45;      // longer texts are shortened
@@ -29,20 +28,12 @@ constexpr std::string_view kOtherCompilers =
     "  Writeln('This program requires Delphi 32-bit compiler DCC32.EXE.');\r\n"
     "{$Endif Win32}";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Elements that are written as statements and so may carry a label.
 bool IsStatementElement(ElementKind kind) {
     return kind == ElementKind::Block || kind == ElementKind::Process || kind == ElementKind::Condition ||
            kind == ElementKind::Exit;
 }
 
-// The identifier of a list; a list without a name is called "List" and its
-// number, counted from 1.
-std::string ProcedureName(const TDataObject& list, int index) {
-    const std::string identifier = TPascalCodeGenerator::MakeIdentifier(list.GetAttribute(kNameAttribute));
-    return identifier.empty() ? "List" + std::to_string(index + 1) : identifier;
-}
 
 }  // namespace
 
@@ -81,7 +72,7 @@ void TPascalCodeGenerator::NameProcedures(const TDataObject& project, const Gene
     procedureNames_.clear();
     std::unordered_map<std::string, int> first;
     for (int i = 0; i < project.ChildCount(); ++i) {
-        procedureNames_.push_back(ProcedureName(*project.Child(i), i));
+        procedureNames_.push_back(ListIdentifier(project.Child(i)->AttributeView(kNameAttribute), i));
         const auto [found, added] = first.emplace(LowerStr(procedureNames_.back()), i);
         if (added) continue;
         const TDataObject& list = *project.Child(i);
@@ -91,14 +82,7 @@ void TPascalCodeGenerator::NameProcedures(const TDataObject& project, const Gene
     }
 }
 
-std::string TPascalCodeGenerator::MakeIdentifier(std::string_view name) {
-    std::string identifier;
-    if (!name.empty() && IsDigit(name.front())) identifier += '_';
-    // TranslitChar keeps ASCII letters; digits stay too.
-    for (char c : name) identifier += IsDigit(c) ? c : TranslitChar(c, TextCodePage::Windows1251);
-    identifier.resize(std::min(identifier.size(), kMaxStringLength));
-    return identifier;
-}
+std::string TPascalCodeGenerator::MakeIdentifier(std::string_view name) { return vormel::MakeIdentifier(name); }
 
 
 std::string TPascalCodeGenerator::BoxLine(std::string_view text) {

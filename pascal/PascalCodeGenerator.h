@@ -47,9 +47,7 @@ public:
     // given, hears every message with the element it names.
     void Generate(TDataObject* project, std::ostream& console, GeneratorMessageObserver* observer = nullptr);
 
-    // The identifier made from a name: ASCII letters and digits stay, Cyrillic
-    // letters of code page 1251 become Latin ones, every other byte becomes
-    // '_', and a leading digit gets a '_' in front. At most 255 characters.
+    // The identifier made from a name (flowchart/ListIdentifier.h).
     static std::string MakeIdentifier(std::string_view name);
     // One 57-character line of the header box; "*" gives the border line.
     static std::string BoxLine(std::string_view text);
