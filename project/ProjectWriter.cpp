@@ -1,0 +1,227 @@
+#include "project/ProjectWriter.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "common/TextUtils.h"
+#include "project/ObjectFields.h"
+#include "project/RecordWriter.h"
+#include "tree/ElementKind.h"
+#include "tree/FlowchartVocabulary.h"
+
+namespace vormel {
+
+namespace {
+
+constexpr FieldSet Fields(std::initializer_list<Field> fields) {
+    FieldSet set = 0;
+    for (Field field : fields) set |= FieldBit(field);
+    return set;
+}
+
+constexpr FieldSet kProjectFields =
+    Fields({Field::Version, Field::Name, Field::Date, Field::File, Field::Pages, Field::Author, Field::Code});
+constexpr FieldSet kPageFields = Fields({Field::Name, Field::Visible, Field::Position});
+constexpr FieldSet kPlaceFields = Fields({Field::Tag, Field::Top, Field::Left});
+constexpr FieldSet kSizeFields = Fields({Field::Height, Field::Width});
+constexpr FieldSet kTextFields = Fields({Field::Strings, Field::String});
+constexpr FieldSet kFlowFields = Fields({Field::Inputs, Field::Input, Field::Outputs, Field::Output});
+constexpr FieldSet kCommentFields = kPlaceFields | kSizeFields | kTextFields | Fields({Field::ArrowX, Field::ArrowY});
+constexpr FieldSet kConnectorFields =
+    Fields({Field::Tag, Field::TopLeft, Field::TagStart, Field::TagEnd, Field::TopStart, Field::TopEnd, Field::Knees,
+            Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType});
+
+// The fields of an element of Kind, those of its record in the file.
+FieldSet FieldsOf(ElementKind kind) {
+    const FieldSet name = FieldBit(Field::Name);
+    switch (kind) {
+        case ElementKind::Block:
+        case ElementKind::Process: return name | kPlaceFields | kSizeFields | kTextFields | kFlowFields;
+        case ElementKind::Condition: return kPlaceFields | kSizeFields | kTextFields | kFlowFields;
+        case ElementKind::Entry:
+        case ElementKind::Exit: return name | kPlaceFields | kFlowFields;
+        case ElementKind::Constants:
+        case ElementKind::Variables: return name | kPlaceFields | kSizeFields | kTextFields;
+        case ElementKind::Comment: return kCommentFields;
+        case ElementKind::Connector: return kConnectorFields;
+        case ElementKind::Other: break;
+    }
+    return 0;
+}
+
+constexpr std::int64_t kMostByte = 0xFF;
+constexpr std::int64_t kMostWord = 0xFFFF;
+// The reader takes a stored page count above this as negative: no pages.
+constexpr std::int64_t kMostPages = 0x7FFF;
+
+bool Holds(FieldSet fields, Field field) { return (fields & FieldBit(field)) != 0; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Writes the file in one pass over the tree, into memory; the element
+// records take their texts as views of the tree and their lists from
+// vectors that every element reuses.
+class ProjectFileWriter {
+public:
+    std::string Write(const TDataObject& root);
+
+private:
+    void WriteHeader(const TDataObject& root);
+    void WritePageEntry(const TDataObject& page, int number);
+    void WritePageBody(const TDataObject& page, int number);
+    void WriteElement(const ObjectPlace& place);
+    // Refuses an object whose type is not Expected.
+    void RequireType(const TDataObject& object, std::string_view expected);
+    ElementRecord ElementOf(ElementKind kind, FieldSet fields);
+    void TakeLists(ElementRecord& record, FieldSet fields);
+    // The count in CountField; Items become the items of Stem.
+    std::int32_t TakeLongList(Field countField, Field stem, std::vector<std::int32_t>& items);
+    void TakeKnees(ElementRecord& record);
+
+    ObjectFields fields_;
+    std::string bytes_;
+    RecordWriter records_{bytes_};
+    std::vector<std::uint16_t> positions_;  // of the pages, from their entries
+    std::vector<std::string_view> strings_;
+    std::vector<std::int32_t> inputs_;
+    std::vector<std::int32_t> outputs_;
+    std::vector<KneeRecord> knees_;
+};
+
+std::string ProjectFileWriter::Write(const TDataObject& root) {
+    WriteHeader(root);
+    for (int i = 0; i < root.ChildCount(); ++i) WritePageEntry(*root.Child(i), i + 1);
+    records_.DirectoryEnd();
+    for (int i = 0; i < root.ChildCount(); ++i) WritePageBody(*root.Child(i), i + 1);
+    records_.ProjectEnd();
+    return std::move(bytes_);
+}
+
+// The stored page count is the attribute Pages, which must tell the reader
+// to read as many pages as the project holds.
+void ProjectFileWriter::WriteHeader(const TDataObject& root) {
+    fields_.Start(root, {});
+    RequireType(root, kProjectType);
+    fields_.Gather(kProjectFields);
+    const auto pages = static_cast<std::uint16_t>(fields_.Number(Field::Pages, 0, kMostWord));
+    const int pagesRead = pages > kMostPages ? 0 : pages;
+    if (pagesRead != root.ChildCount()) {
+        fields_.Refuse("attribute Pages is " + Quoted(fields_.Text(Field::Pages)) + " but " +
+                       std::to_string(root.ChildCount()) + " pages follow");
+    }
+    records_.Header({.name = fields_.Text(Field::Name),
+                     .file = fields_.Text(Field::File),
+                     .pageCount = pages,
+                     .author = fields_.Text(Field::Author),
+                     .code = fields_.Text(Field::Code)});
+}
+
+void ProjectFileWriter::WritePageEntry(const TDataObject& page, int number) {
+    fields_.Start(page, {.pageNumber = number, .page = &page});
+    RequireType(page, kPageType);
+    fields_.Gather(kPageFields);
+    const std::string_view name = fields_.ShortText(Field::Name, PageEntryRecord::kNameRoom);
+    const auto visible = static_cast<std::uint8_t>(fields_.Number(Field::Visible, 0, kMostByte));
+    positions_.push_back(static_cast<std::uint16_t>(fields_.Number(Field::Position, 0, kMostWord)));
+    records_.PageEntry({name, static_cast<std::uint8_t>(name.size()), visible});
+}
+
+void ProjectFileWriter::WritePageBody(const TDataObject& page, int number) {
+    records_.PageBodyStart(positions_[static_cast<std::size_t>(number - 1)]);
+    for (int i = 0; i < page.ChildCount(); ++i) {
+        WriteElement({.pageNumber = number, .page = &page, .elementNumber = i + 1, .element = page.Child(i)});
+    }
+    records_.PageBodyEnd();
+}
+
+void ProjectFileWriter::WriteElement(const ObjectPlace& place) {
+    const TDataObject& element = *place.element;
+    fields_.Start(element, place);
+    const ElementKind kind = KindOfType(element.TypeView());
+    if (kind == ElementKind::Other) fields_.Refuse("type " + Quoted(element.TypeView()) + " is no element type");
+    if (element.ChildCount() > 0) fields_.Refuse("an element holds no objects");
+    const FieldSet fields = FieldsOf(kind);
+    fields_.Gather(fields);
+    records_.Element(ElementOf(kind, fields));
+}
+
+void ProjectFileWriter::RequireType(const TDataObject& object, std::string_view expected) {
+    if (!EqualFolded(object.TypeView(), expected)) {
+        fields_.Refuse("type " + Quoted(object.TypeView()) + " where a " + Quoted(expected) + " belongs");
+    }
+}
+
+ElementRecord ProjectFileWriter::ElementOf(ElementKind kind, FieldSet fields) {
+    ElementRecord record{.kind = kind, .code = RecordCodeOf(kind), .entryKind = EntryKindOf(kind)};
+    if (Holds(fields, Field::Name)) {
+        if (kind == ElementKind::Entry || kind == ElementKind::Exit) fields_.Character(Field::Name);
+        record.name = fields_.Text(Field::Name);
+    }
+    record.tag = fields_.Long(Field::Tag);
+    if (Holds(fields, Field::Top)) {
+        record.top = static_cast<std::uint16_t>(fields_.Number(Field::Top, 0, kMostWord));
+        record.left = static_cast<std::uint16_t>(fields_.Number(Field::Left, 0, kMostWord));
+    }
+    if (Holds(fields, Field::Height)) {
+        record.height = fields_.Long(Field::Height);
+        record.width = fields_.Long(Field::Width);
+    }
+    if (Holds(fields, Field::ArrowX)) {
+        record.arrowX = fields_.Long(Field::ArrowX);
+        record.arrowY = fields_.Long(Field::ArrowY);
+    }
+    if (kind == ElementKind::Connector) {
+        record.topLeft = fields_.Long(Field::TopLeft);
+        record.tagStart = fields_.Long(Field::TagStart);
+        record.tagEnd = fields_.Long(Field::TagEnd);
+        record.topStart = fields_.Long(Field::TopStart);
+        record.topEnd = fields_.Long(Field::TopEnd);
+        TakeKnees(record);
+    }
+    TakeLists(record, fields);
+    return record;
+}
+
+void ProjectFileWriter::TakeLists(ElementRecord& record, FieldSet fields) {
+    if (Holds(fields, Field::Strings)) {
+        record.stringCount = fields_.Count(Field::Strings, {Field::String});
+        strings_.clear();
+        for (std::int32_t k = 0; k < record.stringCount; ++k) strings_.push_back(fields_.ItemText(Field::String, k));
+        record.strings = strings_;
+    }
+    if (Holds(fields, Field::Inputs)) {
+        record.inputCount = TakeLongList(Field::Inputs, Field::Input, inputs_);
+        record.inputs = inputs_;
+        record.outputCount = TakeLongList(Field::Outputs, Field::Output, outputs_);
+        record.outputs = outputs_;
+    }
+}
+
+std::int32_t ProjectFileWriter::TakeLongList(Field countField, Field stem, std::vector<std::int32_t>& items) {
+    const std::int32_t count = fields_.Count(countField, {stem});
+    items.clear();
+    for (std::int32_t k = 0; k < count; ++k) items.push_back(fields_.ItemLong(stem, k));
+    return count;
+}
+
+void ProjectFileWriter::TakeKnees(ElementRecord& record) {
+    const std::int32_t count = fields_.Count(
+        Field::Knees, {Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType}, true);
+    knees_.clear();
+    for (std::int32_t k = 0; k < count; ++k) {
+        knees_.push_back({.left = fields_.ItemLong(Field::KneeLeft, k),
+                          .top = fields_.ItemLong(Field::KneeTop, k),
+                          .right = fields_.ItemLong(Field::KneeRight, k),
+                          .bottom = fields_.ItemLong(Field::KneeBottom, k),
+                          .type = fields_.ItemCharacter(Field::KneeType, k)});
+    }
+    record.knees = knees_;
+}
+
+}  // namespace
+
+std::string ProjectFileBytes(const TDataObject& root) { return ProjectFileWriter().Write(root); }
+
+}  // namespace vormel
