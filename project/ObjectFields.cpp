@@ -1,6 +1,6 @@
 #include "project/ObjectFields.h"
 
-#include <charconv>
+#include <algorithm>
 #include <limits>
 
 #include "common/FatalError.h"
@@ -15,60 +15,89 @@ constexpr std::int64_t kMostLong = std::numeric_limits<std::int32_t>::max();
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A number of more digits than this (leading zeros aside) is beyond every
+// field's range.
+constexpr std::size_t kMostDigits = 18;
+
+struct DecimalText {
+    bool numeric = false;
+    bool tooLarge = false;
+    std::int64_t value = 0;
+};
+
+// An optional minus sign and at least one digit, nothing else. Leading
+// zeros count only where they make a number too long for the quick way.
+DecimalText ReadDecimal(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty()) return {};
+    if (digits.size() > kMostDigits) {
+        const std::size_t firstNonZero = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+        if (digits.size() - firstNonZero > kMostDigits) {
+            return {.numeric = digits.find_first_not_of("0123456789") == std::string_view::npos, .tooLarge = true};
+        }
+        digits.remove_prefix(firstNonZero);
+    }
+    std::int64_t value = 0;
+    for (char digit : digits) {
+        const auto figure = static_cast<unsigned>(digit - '0');
+        if (figure > 9) return {};
+        value = value * 10 + figure;
+    }
+    return {.numeric = true, .value = negative ? -value : value};
+}
+
 }  // namespace
 
 void ObjectFields::Start(const TDataObject& object, const ObjectPlace& place) {
     object_ = &object;
     place_ = place;
     fixed_.fill(nullptr);
-    strayItems_.fill(nullptr);
-    for (std::vector<const AttributeRecord*>& items : items_) items.clear();
 }
 
+// Every list of the object has room for as many items as it has attributes.
 void ObjectFields::Gather(FieldSet allowed) {
-    for (const AttributeRecord& record : object_->Attributes().Records()) Take(record, allowed);
+    const std::span<const AttributeRecord> records = object_->Attributes().Records();
+    strayItems_.fill(nullptr);
+    for (std::size_t stem = 0; stem < kStemCount; ++stem) {
+        const bool listed = (allowed & FieldBit(static_cast<Field>(Index(kFirstNumbered) + stem))) != 0;
+        items_[stem].assign(listed ? records.size() : 0, nullptr);
+    }
+    for (const AttributeRecord& record : records) Take(record, allowed);
 }
 
 void ObjectFields::Take(const AttributeRecord& record, FieldSet allowed) {
     const NamedField named = names_.Of(record.name);
     if ((allowed & FieldBit(named.field)) == 0) {
-        Refuse("attribute " + std::string(NameOf(record)) + " does not belong to a " + object_->GetType());
+        RefuseAttribute(NameOf(record), "does not belong to a " + object_->GetType());
     }
     if (IsNumbered(named.field)) {
         TakeItem(record, named);
         return;
     }
     const AttributeRecord*& slot = fixed_[Index(named.field)];
-    if (slot != nullptr) Refuse("attribute " + std::string(NameOf(record)) + " is given twice");
+    if (slot != nullptr) RefuseAttribute(NameOf(record), "is given twice");
     slot = &record;
 }
 
 void ObjectFields::TakeItem(const AttributeRecord& record, NamedField named) {
     const std::size_t stem = StemIndex(named.field);
     const auto number = static_cast<std::size_t>(named.number);
-    if (number >= static_cast<std::size_t>(object_->AttributeCount())) {
+    std::vector<const AttributeRecord*>& items = items_[stem];
+    if (number >= items.size()) {
         if (strayItems_[stem] == nullptr) strayItems_[stem] = &record;
         return;
     }
-    std::vector<const AttributeRecord*>& items = items_[stem];
-    if (number >= items.size()) items.resize(number + 1, nullptr);
-    if (items[number] != nullptr) Refuse("attribute " + std::string(NameOf(record)) + " is given twice");
+    if (items[number] != nullptr) RefuseAttribute(NameOf(record), "is given twice");
     items[number] = &record;
 }
 
-const AttributeRecord& ObjectFields::Required(Field field) const {
-    const AttributeRecord* record = fixed_[Index(field)];
-    if (record == nullptr) Refuse("attribute " + std::string(FieldNames::Spelling(field)) + " is missing");
-    return *record;
-}
+void ObjectFields::RefuseMissing(Field field) const { RefuseAttribute(FieldNames::Spelling(field), "is missing"); }
 
 std::string_view ObjectFields::ShortText(Field field, std::size_t room) const {
     const AttributeRecord& record = Required(field);
     const std::string_view text = ValueOf(record);
-    if (text.size() > room) {
-        Refuse("attribute " + std::string(NameOf(record)) + " has " + std::to_string(text.size()) +
-               " characters, at most " + std::to_string(room) + " fit");
-    }
+    if (text.size() > room) RefuseLength(record, "at most " + std::to_string(room) + " fit");
     return text;
 }
 
@@ -88,7 +117,7 @@ void ObjectFields::CheckItems(Field stem, std::int32_t count, const AttributeRec
     const std::vector<const AttributeRecord*>& items = items_[StemIndex(stem)];
     for (std::int32_t k = 0; k < count; ++k) {
         if (static_cast<std::size_t>(k) >= items.size() || items[static_cast<std::size_t>(k)] == nullptr) {
-            Refuse("attribute " + std::string(FieldNames::Spelling(stem)) + std::to_string(k) + " is missing");
+            RefuseAttribute(std::string(FieldNames::Spelling(stem)) + std::to_string(k), "is missing");
         }
     }
     const AttributeRecord* beyond = strayItems_[StemIndex(stem)];
@@ -96,8 +125,8 @@ void ObjectFields::CheckItems(Field stem, std::int32_t count, const AttributeRec
         beyond = items[k];
     }
     if (beyond != nullptr) {
-        Refuse("attribute " + std::string(NameOf(*beyond)) + " is beyond the count " +
-               std::string(NameOf(countRecord)) + " = " + Quoted(ValueOf(countRecord)));
+        RefuseAttribute(NameOf(*beyond), "is beyond the count " + std::string(NameOf(countRecord)) + " = " +
+                                             Quoted(ValueOf(countRecord)));
     }
 }
 
@@ -107,26 +136,33 @@ std::int32_t ObjectFields::ItemLong(Field stem, std::int32_t k) const {
 
 std::uint8_t ObjectFields::CharacterOf(const AttributeRecord& record) const {
     const std::string_view text = ValueOf(record);
-    if (text.size() != 1) {
-        Refuse("attribute " + std::string(NameOf(record)) + " has " + std::to_string(text.size()) +
-               " characters, it must have exactly 1");
-    }
+    if (text.size() != 1) RefuseLength(record, "it must have exactly 1");
     return static_cast<std::uint8_t>(text[0]);
 }
 
 // Decimal digits with an optional minus sign, nothing else.
 std::int64_t ObjectFields::NumberOf(const AttributeRecord& record, std::int64_t least, std::int64_t most) const {
-    const std::string_view text = ValueOf(record);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool numeric = !text.empty() && end == text.data() + text.size() && error != std::errc::invalid_argument;
-    const std::string name(NameOf(record));
-    if (!numeric) Refuse("attribute " + name + " is not a number: " + Quoted(text));
-    if (error == std::errc::result_out_of_range || value < least || value > most) {
-        Refuse("attribute " + name + " is out of range " + std::to_string(least) + ".." + std::to_string(most) +
-               ": " + Quoted(text));
+    const DecimalText decimal = ReadDecimal(ValueOf(record));
+    if (!decimal.numeric || decimal.tooLarge || decimal.value < least || decimal.value > most) {
+        RefuseNumber(record, decimal.numeric, least, most);
     }
-    return value;
+    return decimal.value;
+}
+
+void ObjectFields::RefuseNumber(const AttributeRecord& record, bool numeric, std::int64_t least,
+                                std::int64_t most) const {
+    const std::string text = Quoted(ValueOf(record));
+    if (!numeric) RefuseAttribute(NameOf(record), "is not a number: " + text);
+    RefuseAttribute(NameOf(record),
+                    "is out of range " + std::to_string(least) + ".." + std::to_string(most) + ": " + text);
+}
+
+void ObjectFields::RefuseLength(const AttributeRecord& record, const std::string& limit) const {
+    RefuseAttribute(NameOf(record), "has " + std::to_string(ValueOf(record).size()) + " characters, " + limit);
+}
+
+void ObjectFields::RefuseAttribute(std::string_view name, const std::string& what) const {
+    Refuse("attribute " + std::string(name) + " " + what);
 }
 
 void ObjectFields::Refuse(const std::string& what) const {

@@ -73,7 +73,11 @@ private:
 
     void Take(const AttributeRecord& record, FieldSet allowed);
     void TakeItem(const AttributeRecord& record, NamedField named);
-    const AttributeRecord& Required(Field field) const;
+    const AttributeRecord& Required(Field field) const {
+        const AttributeRecord* record = fixed_[Index(field)];
+        if (record == nullptr) RefuseMissing(field);
+        return *record;
+    }
     const AttributeRecord* Item(Field stem, std::int32_t k) const {
         return items_[StemIndex(stem)][static_cast<std::size_t>(k)];
     }
@@ -83,6 +87,13 @@ private:
     static std::string_view NameOf(const AttributeRecord& record) { return NameTable::Shared().Spelling(record.name); }
     std::uint8_t CharacterOf(const AttributeRecord& record) const;
     std::int64_t NumberOf(const AttributeRecord& record, std::int64_t least, std::int64_t most) const;
+    // The refusals, apart from the checks that make them.
+    [[noreturn]] void RefuseMissing(Field field) const;
+    [[noreturn]] void RefuseNumber(const AttributeRecord& record, bool numeric, std::int64_t least,
+                                   std::int64_t most) const;
+    // "attribute NAME has N characters, " and Limit.
+    [[noreturn]] void RefuseLength(const AttributeRecord& record, const std::string& limit) const;
+    [[noreturn]] void RefuseAttribute(std::string_view name, const std::string& what) const;
     // "page 1 "Main", element 3 (Process, tag "12")".
     std::string Where() const;
 
@@ -90,8 +101,9 @@ private:
     const TDataObject* object_ = nullptr;
     ObjectPlace place_;
     std::array<const AttributeRecord*, static_cast<std::size_t>(kFirstNumbered)> fixed_{};
-    // By stem, the items by number; numbers beyond the object's attribute
-    // count cannot belong to a complete list and are kept apart.
+    // By stem, the items by number, with room for as many as the object has
+    // attributes; a number beyond that cannot belong to a complete list and
+    // is kept apart.
     std::array<std::vector<const AttributeRecord*>, kStemCount> items_;
     std::array<const AttributeRecord*, kStemCount> strayItems_{};
 };

@@ -1,8 +1,11 @@
 #include "project/ProjectWriter.h"
 
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
+#include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/TextUtils.h"
@@ -60,20 +63,35 @@ bool Holds(FieldSet fields, Field field) { return (fields & FieldBit(field)) != 
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Writes the file in one pass over the tree, into memory; the element
-// records take their texts as views of the tree and their lists from
-// vectors that every element reuses.
-class ProjectFileWriter {
+// The first page of the second half of the elements (a page counts as one
+// more).
+int HalfWayPage(const TDataObject& root) {
+    std::int64_t total = 0;
+    for (int i = 0; i < root.ChildCount(); ++i) total += root.Child(i)->ChildCount() + 1;
+    std::int64_t firstHalf = 0;
+    int page = 0;
+    while (page < root.ChildCount() && 2 * firstHalf < total) firstHalf += root.Child(page++)->ChildCount() + 1;
+    return page;
+}
+
+void RequireType(ObjectFields& fields, const TDataObject& object, std::string_view expected) {
+    if (!EqualFolded(object.TypeView(), expected)) {
+        fields.Refuse("type " + Quoted(object.TypeView()) + " where a " + Quoted(expected) + " belongs");
+    }
+}
+
+// Writes the bodies of pages: their element records take their texts as
+// views of the tree and their lists from vectors that every element reuses.
+// Each thread has one.
+class BodyWriter {
 public:
-    std::string Write(const TDataObject& root);
+    // Appends the bodies of the pages First up to End of Root to Bytes;
+    // Positions are those of all pages.
+    void WritePages(const TDataObject& root, int first, int end, std::span<const std::uint16_t> positions,
+                    std::string& bytes);
 
 private:
-    void WriteHeader(const TDataObject& root);
-    void WritePageEntry(const TDataObject& page, int number);
-    void WritePageBody(const TDataObject& page, int number);
-    void WriteElement(const ObjectPlace& place);
-    // Refuses an object whose type is not Expected.
-    void RequireType(const TDataObject& object, std::string_view expected);
+    void WriteElement(const ObjectPlace& place, RecordWriter& records);
     ElementRecord ElementOf(ElementKind kind, FieldSet fields);
     void TakeLists(ElementRecord& record, FieldSet fields);
     // The count in CountField; Items become the items of Stem.
@@ -81,62 +99,27 @@ private:
     void TakeKnees(ElementRecord& record);
 
     ObjectFields fields_;
-    std::string bytes_;
-    RecordWriter records_{bytes_};
-    std::vector<std::uint16_t> positions_;  // of the pages, from their entries
     std::vector<std::string_view> strings_;
     std::vector<std::int32_t> inputs_;
     std::vector<std::int32_t> outputs_;
     std::vector<KneeRecord> knees_;
 };
 
-std::string ProjectFileWriter::Write(const TDataObject& root) {
-    WriteHeader(root);
-    for (int i = 0; i < root.ChildCount(); ++i) WritePageEntry(*root.Child(i), i + 1);
-    records_.DirectoryEnd();
-    for (int i = 0; i < root.ChildCount(); ++i) WritePageBody(*root.Child(i), i + 1);
-    records_.ProjectEnd();
-    return std::move(bytes_);
-}
-
-// The stored page count is the attribute Pages, which must tell the reader
-// to read as many pages as the project holds.
-void ProjectFileWriter::WriteHeader(const TDataObject& root) {
-    fields_.Start(root, {});
-    RequireType(root, kProjectType);
-    fields_.Gather(kProjectFields);
-    const auto pages = static_cast<std::uint16_t>(fields_.Number(Field::Pages, 0, kMostWord));
-    const int pagesRead = pages > kMostPages ? 0 : pages;
-    if (pagesRead != root.ChildCount()) {
-        fields_.Refuse("attribute Pages is " + Quoted(fields_.Text(Field::Pages)) + " but " +
-                       std::to_string(root.ChildCount()) + " pages follow");
+void BodyWriter::WritePages(const TDataObject& root, int first, int end, std::span<const std::uint16_t> positions,
+                            std::string& bytes) {
+    RecordWriter records(bytes);
+    for (int number = first + 1; number <= end; ++number) {
+        const TDataObject& page = *root.Child(number - 1);
+        records.PageBodyStart(positions[static_cast<std::size_t>(number - 1)]);
+        for (int i = 0; i < page.ChildCount(); ++i) {
+            WriteElement({.pageNumber = number, .page = &page, .elementNumber = i + 1, .element = page.Child(i)},
+                         records);
+        }
+        records.PageBodyEnd();
     }
-    records_.Header({.name = fields_.Text(Field::Name),
-                     .file = fields_.Text(Field::File),
-                     .pageCount = pages,
-                     .author = fields_.Text(Field::Author),
-                     .code = fields_.Text(Field::Code)});
 }
 
-void ProjectFileWriter::WritePageEntry(const TDataObject& page, int number) {
-    fields_.Start(page, {.pageNumber = number, .page = &page});
-    RequireType(page, kPageType);
-    fields_.Gather(kPageFields);
-    const std::string_view name = fields_.ShortText(Field::Name, PageEntryRecord::kNameRoom);
-    const auto visible = static_cast<std::uint8_t>(fields_.Number(Field::Visible, 0, kMostByte));
-    positions_.push_back(static_cast<std::uint16_t>(fields_.Number(Field::Position, 0, kMostWord)));
-    records_.PageEntry({name, static_cast<std::uint8_t>(name.size()), visible});
-}
-
-void ProjectFileWriter::WritePageBody(const TDataObject& page, int number) {
-    records_.PageBodyStart(positions_[static_cast<std::size_t>(number - 1)]);
-    for (int i = 0; i < page.ChildCount(); ++i) {
-        WriteElement({.pageNumber = number, .page = &page, .elementNumber = i + 1, .element = page.Child(i)});
-    }
-    records_.PageBodyEnd();
-}
-
-void ProjectFileWriter::WriteElement(const ObjectPlace& place) {
+void BodyWriter::WriteElement(const ObjectPlace& place, RecordWriter& records) {
     const TDataObject& element = *place.element;
     fields_.Start(element, place);
     const ElementKind kind = KindOfType(element.TypeView());
@@ -144,16 +127,10 @@ void ProjectFileWriter::WriteElement(const ObjectPlace& place) {
     if (element.ChildCount() > 0) fields_.Refuse("an element holds no objects");
     const FieldSet fields = FieldsOf(kind);
     fields_.Gather(fields);
-    records_.Element(ElementOf(kind, fields));
+    records.Element(ElementOf(kind, fields));
 }
 
-void ProjectFileWriter::RequireType(const TDataObject& object, std::string_view expected) {
-    if (!EqualFolded(object.TypeView(), expected)) {
-        fields_.Refuse("type " + Quoted(object.TypeView()) + " where a " + Quoted(expected) + " belongs");
-    }
-}
-
-ElementRecord ProjectFileWriter::ElementOf(ElementKind kind, FieldSet fields) {
+ElementRecord BodyWriter::ElementOf(ElementKind kind, FieldSet fields) {
     ElementRecord record{.kind = kind, .code = RecordCodeOf(kind), .entryKind = EntryKindOf(kind)};
     if (Holds(fields, Field::Name)) {
         if (kind == ElementKind::Entry || kind == ElementKind::Exit) fields_.Character(Field::Name);
@@ -184,7 +161,7 @@ ElementRecord ProjectFileWriter::ElementOf(ElementKind kind, FieldSet fields) {
     return record;
 }
 
-void ProjectFileWriter::TakeLists(ElementRecord& record, FieldSet fields) {
+void BodyWriter::TakeLists(ElementRecord& record, FieldSet fields) {
     if (Holds(fields, Field::Strings)) {
         record.stringCount = fields_.Count(Field::Strings, {Field::String});
         strings_.clear();
@@ -199,14 +176,14 @@ void ProjectFileWriter::TakeLists(ElementRecord& record, FieldSet fields) {
     }
 }
 
-std::int32_t ProjectFileWriter::TakeLongList(Field countField, Field stem, std::vector<std::int32_t>& items) {
+std::int32_t BodyWriter::TakeLongList(Field countField, Field stem, std::vector<std::int32_t>& items) {
     const std::int32_t count = fields_.Count(countField, {stem});
     items.clear();
     for (std::int32_t k = 0; k < count; ++k) items.push_back(fields_.ItemLong(stem, k));
     return count;
 }
 
-void ProjectFileWriter::TakeKnees(ElementRecord& record) {
+void BodyWriter::TakeKnees(ElementRecord& record) {
     const std::int32_t count = fields_.Count(
         Field::Knees, {Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType}, true);
     knees_.clear();
@@ -218,6 +195,84 @@ void ProjectFileWriter::TakeKnees(ElementRecord& record) {
                           .type = fields_.ItemCharacter(Field::KneeType, k)});
     }
     record.knees = knees_;
+}
+
+
+// Writes the header and the page directory, then the page bodies in two
+// parts at once, each about half of the elements.
+class ProjectFileWriter {
+public:
+    std::string Write(const TDataObject& root);
+
+private:
+    void WriteHeader(const TDataObject& root);
+    void WritePageEntry(const TDataObject& page, int number);
+    void WriteBodies(const TDataObject& root);
+
+    ObjectFields fields_;
+    std::string bytes_;
+    RecordWriter records_{bytes_};
+    std::vector<std::uint16_t> positions_;  // of the pages, from their entries
+};
+
+std::string ProjectFileWriter::Write(const TDataObject& root) {
+    WriteHeader(root);
+    for (int i = 0; i < root.ChildCount(); ++i) WritePageEntry(*root.Child(i), i + 1);
+    records_.DirectoryEnd();
+    WriteBodies(root);
+    records_.ProjectEnd();
+    return std::move(bytes_);
+}
+
+// The stored page count is the attribute Pages, which must tell the reader
+// to read as many pages as the project holds.
+void ProjectFileWriter::WriteHeader(const TDataObject& root) {
+    fields_.Start(root, {});
+    RequireType(fields_, root, kProjectType);
+    fields_.Gather(kProjectFields);
+    const auto pages = static_cast<std::uint16_t>(fields_.Number(Field::Pages, 0, kMostWord));
+    const int pagesRead = pages > kMostPages ? 0 : pages;
+    if (pagesRead != root.ChildCount()) {
+        fields_.Refuse("attribute Pages is " + Quoted(fields_.Text(Field::Pages)) + " but " +
+                       std::to_string(root.ChildCount()) + " pages follow");
+    }
+    records_.Header({.name = fields_.Text(Field::Name),
+                     .file = fields_.Text(Field::File),
+                     .pageCount = pages,
+                     .author = fields_.Text(Field::Author),
+                     .code = fields_.Text(Field::Code)});
+}
+
+void ProjectFileWriter::WritePageEntry(const TDataObject& page, int number) {
+    fields_.Start(page, {.pageNumber = number, .page = &page});
+    RequireType(fields_, page, kPageType);
+    fields_.Gather(kPageFields);
+    const std::string_view name = fields_.ShortText(Field::Name, PageEntryRecord::kNameRoom);
+    const auto visible = static_cast<std::uint8_t>(fields_.Number(Field::Visible, 0, kMostByte));
+    positions_.push_back(static_cast<std::uint16_t>(fields_.Number(Field::Position, 0, kMostWord)));
+    records_.PageEntry({name, static_cast<std::uint8_t>(name.size()), visible});
+}
+
+// The second part is written on a thread of its own into bytes of its own.
+// A refusal in the first part is the one reported, as it comes first in
+// the file.
+void ProjectFileWriter::WriteBodies(const TDataObject& root) {
+    const int pages = root.ChildCount();
+    const int half = HalfWayPage(root);
+    std::string secondPart;
+    std::exception_ptr secondFailure;
+    {
+        std::jthread second([&] {
+            try {
+                BodyWriter().WritePages(root, half, pages, positions_, secondPart);
+            } catch (...) {
+                secondFailure = std::current_exception();
+            }
+        });
+        BodyWriter().WritePages(root, 0, half, positions_, bytes_);
+    }
+    if (secondFailure != nullptr) std::rethrow_exception(secondFailure);
+    records_.Raw(secondPart);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "project/RecordWriter.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "project/RecordCodes.h"
@@ -9,7 +10,20 @@ namespace vormel {
 namespace {
 
 constexpr std::size_t kMaxStringLength = 255;  // what a length byte can count
+constexpr std::size_t kMostString = 1 + kMaxStringLength;
 constexpr std::size_t kDirectoryFillerSize = 8;
+constexpr std::size_t kLongSize = 4;
+constexpr std::size_t kMostHeader = 4 * kMostString + HeaderRecord::kDateSize + 2;
+constexpr std::size_t kPageEntrySize = 1 + PageEntryRecord::kNameRoom + kDirectoryFillerSize + 1;
+// The type code, a name, and room for more numbers than any record has.
+constexpr std::size_t kMostElementFields = 1 + kMostString + 16 * kLongSize;
+constexpr std::size_t kKneeSize = 4 + 4 * kLongSize + 1;
+
+// The most bytes the record of Element can take.
+std::size_t MostBytes(const ElementRecord& element) {
+    return kMostElementFields + element.strings.size() * kMostString +
+           (element.inputs.size() + element.outputs.size()) * kLongSize + element.knees.size() * kKneeSize;
+}
 
 }  // namespace
 
@@ -32,12 +46,14 @@ std::uint8_t RecordCodeOf(ElementKind kind) {
 std::uint8_t EntryKindOf(ElementKind kind) { return kind == ElementKind::Entry ? kEntryKind : kExitKind; }
 
 void RecordWriter::Header(const HeaderRecord& header) {
+    Open(kMostHeader);
     String(header.name);
     for (std::uint8_t byte : header.date) Byte(byte);
     String(header.file);
     Word(header.pageCount);
     String(header.author);
     String(header.code);
+    Close();
 }
 
 // The name fills a block of a length byte and 49 characters, zeros after
@@ -46,20 +62,25 @@ void RecordWriter::PageEntry(const PageEntryRecord& entry) {
     if (entry.name.size() > PageEntryRecord::kNameRoom) {
         throw std::length_error("a page name has at most 49 characters");
     }
+    Open(kPageEntrySize);
     Byte(entry.nameLength);
-    Raw(entry.name);
-    bytes_.append(PageEntryRecord::kNameRoom - entry.name.size() + kDirectoryFillerSize, '\0');
+    Bytes(entry.name);
+    const std::size_t zeros = PageEntryRecord::kNameRoom - entry.name.size() + kDirectoryFillerSize;
+    std::memset(cursor_, 0, zeros);
+    cursor_ += zeros;
     Byte(entry.visible);
+    Close();
 }
 
-void RecordWriter::DirectoryEnd() { Raw("B"); }
-
 void RecordWriter::PageBodyStart(std::uint16_t position) {
-    Raw("b");
+    Open(1 + 2);
+    Bytes("b");
     Word(position);
+    Close();
 }
 
 void RecordWriter::Element(const ElementRecord& element) {
+    Open(MostBytes(element));
     Byte(element.code);
     switch (element.kind) {
         case ElementKind::Block:
@@ -73,11 +94,17 @@ void RecordWriter::Element(const ElementRecord& element) {
         case ElementKind::Connector: Connector(element); break;
         case ElementKind::Other: break;
     }
+    Close();
 }
 
-void RecordWriter::PageBodyEnd() { Byte(CodeByte(RecordCode::EndOfPage)); }
+void RecordWriter::PageBodyEnd() { bytes_ += static_cast<char>(CodeByte(RecordCode::EndOfPage)); }
 
-void RecordWriter::ProjectEnd() { Raw("E"); }
+// The room is made with zeros, the bytes of a record then put in place.
+void RecordWriter::Open(std::size_t most) {
+    recordStart_ = bytes_.size();
+    bytes_.resize(recordStart_ + most);
+    cursor_ = bytes_.data() + recordStart_;
+}
 
 void RecordWriter::Word(std::uint16_t value) {
     Byte(static_cast<std::uint8_t>(value));
@@ -86,15 +113,24 @@ void RecordWriter::Word(std::uint16_t value) {
 
 void RecordWriter::Long(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    const char bytes[] = {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
-                          static_cast<char>(bits >> 24)};
-    bytes_.append(bytes, sizeof bytes);
+    for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<std::uint8_t>(bits >> shift));
 }
 
+// A text too long for its length byte is refused, and nothing of its
+// record stays.
 void RecordWriter::String(std::string_view text) {
-    if (text.size() > kMaxStringLength) throw std::length_error("a text has at most 255 characters");
+    if (text.size() > kMaxStringLength) {
+        bytes_.resize(recordStart_);
+        throw std::length_error("a text has at most 255 characters");
+    }
     Byte(static_cast<std::uint8_t>(text.size()));
-    Raw(text);
+    Bytes(text);
+}
+
+void RecordWriter::Bytes(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(cursor_, bytes.data(), bytes.size());
+    cursor_ += bytes.size();
 }
 
 // Tag, top and left open every record but the connector's.
@@ -142,7 +178,7 @@ void RecordWriter::Block(const ElementRecord& element) {
 void RecordWriter::EntryExit(const ElementRecord& element) {
     Place(element);
     Byte(element.entryKind);
-    Raw(element.name);
+    Bytes(element.name);
     LongList(element.inputCount, element.inputs);
     LongList(element.outputCount, element.outputs);
 }

@@ -86,7 +86,8 @@ std::uint8_t EntryKindOf(ElementKind kind);
 // bytes. The file is the header, the page entries, "B", for each page its
 // body start, its element records and its end code, and "E". This is the one
 // place that lays records out; what goes into them is the caller's: a text
-// longer than its field throws std::length_error.
+// longer than its field throws std::length_error, and the record is not
+// written.
 class RecordWriter {
 public:
     explicit RecordWriter(std::string& bytes) : bytes_(bytes) {}
@@ -94,22 +95,28 @@ public:
     void Header(const HeaderRecord& header);
     void PageEntry(const PageEntryRecord& entry);
     // The marker "B" after the page directory.
-    void DirectoryEnd();
+    void DirectoryEnd() { Raw("B"); }
     // The marker "b" and the page's position.
     void PageBodyStart(std::uint16_t position);
     void Element(const ElementRecord& element);
     // The end code 101 of a page body.
     void PageBodyEnd();
     // The marker "E" after the last page body.
-    void ProjectEnd();
+    void ProjectEnd() { Raw("E"); }
     // Bytes as they are.
     void Raw(std::string_view bytes) { bytes_ += bytes; }
 
 private:
-    void Byte(std::uint8_t value) { bytes_ += static_cast<char>(value); }
+    // Each record is written in place: Open makes room for at most Most
+    // bytes, which the field writers fill, and Close gives back the rest.
+    void Open(std::size_t most);
+    void Close() { bytes_.resize(static_cast<std::size_t>(cursor_ - bytes_.data())); }
+
+    void Byte(std::uint8_t value) { *cursor_++ = static_cast<char>(value); }
     void Word(std::uint16_t value);
     void Long(std::int32_t value);
     void String(std::string_view text);
+    void Bytes(std::string_view bytes);
 
     // The fields that the records of the kinds share.
     void Place(const ElementRecord& element);
@@ -125,6 +132,8 @@ private:
     void Connector(const ElementRecord& element);
 
     std::string& bytes_;
+    std::size_t recordStart_ = 0;
+    char* cursor_ = nullptr;  // where the next field goes
 };
 
 }  // namespace vormel
