@@ -234,7 +234,7 @@ void ProjectFileWriter::WriteHeader(const TDataObject& root) {
     const int pagesRead = pages > kMostPages ? 0 : pages;
     if (pagesRead != root.ChildCount()) {
         fields_.Refuse("attribute Pages is " + Quoted(fields_.Text(Field::Pages)) + " but " +
-                       std::to_string(root.ChildCount()) + " pages follow");
+                       std::to_string(root.ChildCount()) + " page objects follow");
     }
     records_.Header({.name = fields_.Text(Field::Name),
                      .file = fields_.Text(Field::File),
