@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -63,13 +64,22 @@ std::string WithZeroDate(std::string project) {
     return project;
 }
 
+// Where two large byte strings part, briefly; empty when they are equal.
+std::string Mismatch(const std::string& got, const std::string& expected) {
+    if (got == expected) return {};
+    const auto [at, ignored] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    const auto offset = static_cast<std::size_t>(at - got.begin());
+    return std::to_string(got.size()) + " bytes instead of " + std::to_string(expected.size()) +
+           ", the first difference at offset " + std::to_string(offset) + ": " + got.substr(offset, 60);
+}
+
 // Both ways round: .PRO → .VRL → .PRO gives the project, .VRL → .PRO → .VRL
 // the text.
 void ExpectRoundTrip(const std::string& project) {
     const std::string text = TextOf(project);
     const std::string written = ProjectOfText(text);
-    EXPECT_EQ(written, WithZeroDate(project)) << text;
-    EXPECT_EQ(TextOf(written), text);
+    EXPECT_EQ(Mismatch(written, WithZeroDate(project)), "");
+    EXPECT_EQ(Mismatch(TextOf(written), text), "");
 }
 
 // Project of one page holding Elements.
