@@ -26,7 +26,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The item number that Digits spell, or -1 when they spell none.
 std::int32_t ItemNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > kMaxNumberDigits || (digits[0] == '0' && digits.size() > 1)) return -1;
+    const bool wellFormed =
+        !digits.empty() && digits.size() <= kMaxNumberDigits && (digits[0] != '0' || digits.size() == 1);
+    if (!wellFormed) return -1;
     std::int32_t number = 0;
     for (char digit : digits) number = number * 10 + (digit - '0');
     return number;
@@ -42,7 +44,9 @@ NamedField Classify(std::string_view spelling) {
     if (number < 0) return {};
     const std::string_view stem = spelling.substr(0, stemLength);
     for (int i = static_cast<int>(kFirstNumbered); i < kFieldCount; ++i) {
-        if (EqualFolded(stem, kSpellings[static_cast<std::size_t>(i)])) return {static_cast<Field>(i), number};
+        if (EqualFolded(stem, kSpellings[static_cast<std::size_t>(i)])) {
+            return {static_cast<Field>(i), number};
+        }
     }
     return {};
 }

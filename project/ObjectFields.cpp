@@ -34,7 +34,8 @@ DecimalText ReadDecimal(std::string_view text) {
     if (digits.size() > kMostDigits) {
         const std::size_t firstNonZero = std::min(digits.find_first_not_of('0'), digits.size() - 1);
         if (digits.size() - firstNonZero > kMostDigits) {
-            return {.numeric = digits.find_first_not_of("0123456789") == std::string_view::npos, .tooLarge = true};
+            return {.numeric = digits.find_first_not_of("0123456789") == std::string_view::npos,
+                    .tooLarge = true};
         }
         digits.remove_prefix(firstNonZero);
     }
@@ -92,7 +93,9 @@ void ObjectFields::TakeItem(const AttributeRecord& record, NamedField named) {
     items[number] = &record;
 }
 
-void ObjectFields::RefuseMissing(Field field) const { RefuseAttribute(FieldNames::Spelling(field), "is missing"); }
+void ObjectFields::RefuseMissing(Field field) const {
+    RefuseAttribute(FieldNames::Spelling(field), "is missing");
+}
 
 std::string_view ObjectFields::ShortText(Field field, std::size_t room) const {
     const AttributeRecord& record = Required(field);
@@ -121,7 +124,8 @@ void ObjectFields::CheckItems(Field stem, std::int32_t count, const AttributeRec
         }
     }
     const AttributeRecord* beyond = strayItems_[StemIndex(stem)];
-    for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < items.size() && beyond == nullptr; ++k) {
+    for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < items.size() && beyond == nullptr;
+         ++k) {
         beyond = items[k];
     }
     if (beyond != nullptr) {
@@ -141,7 +145,8 @@ std::uint8_t ObjectFields::CharacterOf(const AttributeRecord& record) const {
 }
 
 // Decimal digits with an optional minus sign, nothing else.
-std::int64_t ObjectFields::NumberOf(const AttributeRecord& record, std::int64_t least, std::int64_t most) const {
+std::int64_t ObjectFields::NumberOf(const AttributeRecord& record, std::int64_t least,
+                                    std::int64_t most) const {
     const DecimalText decimal = ReadDecimal(ValueOf(record));
     if (!decimal.numeric || decimal.tooLarge || decimal.value < least || decimal.value > most) {
         RefuseNumber(record, decimal.numeric, least, most);
@@ -158,7 +163,8 @@ void ObjectFields::RefuseNumber(const AttributeRecord& record, bool numeric, std
 }
 
 void ObjectFields::RefuseLength(const AttributeRecord& record, const std::string& limit) const {
-    RefuseAttribute(NameOf(record), "has " + std::to_string(ValueOf(record).size()) + " characters, " + limit);
+    RefuseAttribute(NameOf(record),
+                    "has " + std::to_string(ValueOf(record).size()) + " characters, " + limit);
 }
 
 void ObjectFields::RefuseAttribute(std::string_view name, const std::string& what) const {

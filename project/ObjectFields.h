@@ -67,7 +67,8 @@ public:
     [[noreturn]] void Refuse(const std::string& what) const;
 
 private:
-    static constexpr std::size_t kStemCount = static_cast<std::size_t>(kFieldCount - static_cast<int>(kFirstNumbered));
+    static constexpr std::size_t kStemCount =
+        static_cast<std::size_t>(kFieldCount - static_cast<int>(kFirstNumbered));
     static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
     static std::size_t StemIndex(Field stem) { return Index(stem) - Index(kFirstNumbered); }
 
@@ -83,8 +84,12 @@ private:
     }
     void CheckItems(Field stem, std::int32_t count, const AttributeRecord& countRecord) const;
 
-    std::string_view ValueOf(const AttributeRecord& record) const { return object_->Attributes().ValueOf(record); }
-    static std::string_view NameOf(const AttributeRecord& record) { return NameTable::Shared().Spelling(record.name); }
+    std::string_view ValueOf(const AttributeRecord& record) const {
+        return object_->Attributes().ValueOf(record);
+    }
+    static std::string_view NameOf(const AttributeRecord& record) {
+        return NameTable::Shared().Spelling(record.name);
+    }
     std::uint8_t CharacterOf(const AttributeRecord& record) const;
     std::int64_t NumberOf(const AttributeRecord& record, std::int64_t least, std::int64_t most) const;
     // The refusals, apart from the checks that make them.

@@ -31,10 +31,11 @@ constexpr FieldSet kPlaceFields = Fields({Field::Tag, Field::Top, Field::Left});
 constexpr FieldSet kSizeFields = Fields({Field::Height, Field::Width});
 constexpr FieldSet kTextFields = Fields({Field::Strings, Field::String});
 constexpr FieldSet kFlowFields = Fields({Field::Inputs, Field::Input, Field::Outputs, Field::Output});
-constexpr FieldSet kCommentFields = kPlaceFields | kSizeFields | kTextFields | Fields({Field::ArrowX, Field::ArrowY});
-constexpr FieldSet kConnectorFields =
-    Fields({Field::Tag, Field::TopLeft, Field::TagStart, Field::TagEnd, Field::TopStart, Field::TopEnd, Field::Knees,
-            Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType});
+constexpr FieldSet kCommentFields =
+    kPlaceFields | kSizeFields | kTextFields | Fields({Field::ArrowX, Field::ArrowY});
+constexpr FieldSet kConnectorFields = Fields(
+    {Field::Tag, Field::TopLeft, Field::TagStart, Field::TagEnd, Field::TopStart, Field::TopEnd, Field::Knees,
+     Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType});
 
 // The fields of an element of Kind, those of its record in the file.
 FieldSet FieldsOf(ElementKind kind) {
@@ -70,7 +71,9 @@ int HalfWayPage(const TDataObject& root) {
     for (int i = 0; i < root.ChildCount(); ++i) total += root.Child(i)->ChildCount() + 1;
     std::int64_t firstHalf = 0;
     int page = 0;
-    while (page < root.ChildCount() && 2 * firstHalf < total) firstHalf += root.Child(page++)->ChildCount() + 1;
+    while (page < root.ChildCount() && 2 * firstHalf < total) {
+        firstHalf += root.Child(page++)->ChildCount() + 1;
+    }
     return page;
 }
 
@@ -105,15 +108,16 @@ private:
     std::vector<KneeRecord> knees_;
 };
 
-void BodyWriter::WritePages(const TDataObject& root, int first, int end, std::span<const std::uint16_t> positions,
-                            std::string& bytes) {
+void BodyWriter::WritePages(const TDataObject& root, int first, int end,
+                            std::span<const std::uint16_t> positions, std::string& bytes) {
     RecordWriter records(bytes);
     for (int number = first + 1; number <= end; ++number) {
         const TDataObject& page = *root.Child(number - 1);
         records.PageBodyStart(positions[static_cast<std::size_t>(number - 1)]);
         for (int i = 0; i < page.ChildCount(); ++i) {
-            WriteElement({.pageNumber = number, .page = &page, .elementNumber = i + 1, .element = page.Child(i)},
-                         records);
+            WriteElement(
+                {.pageNumber = number, .page = &page, .elementNumber = i + 1, .element = page.Child(i)},
+                records);
         }
         records.PageBodyEnd();
     }
@@ -123,7 +127,8 @@ void BodyWriter::WriteElement(const ObjectPlace& place, RecordWriter& records) {
     const TDataObject& element = *place.element;
     fields_.Start(element, place);
     const ElementKind kind = KindOfType(element.TypeView());
-    if (kind == ElementKind::Other) fields_.Refuse("type " + Quoted(element.TypeView()) + " is no element type");
+    if (kind == ElementKind::Other)
+        fields_.Refuse("type " + Quoted(element.TypeView()) + " is no element type");
     if (element.ChildCount() > 0) fields_.Refuse("an element holds no objects");
     const FieldSet fields = FieldsOf(kind);
     fields_.Gather(fields);
@@ -165,7 +170,8 @@ void BodyWriter::TakeLists(ElementRecord& record, FieldSet fields) {
     if (Holds(fields, Field::Strings)) {
         record.stringCount = fields_.Count(Field::Strings, {Field::String});
         strings_.clear();
-        for (std::int32_t k = 0; k < record.stringCount; ++k) strings_.push_back(fields_.ItemText(Field::String, k));
+        for (std::int32_t k = 0; k < record.stringCount; ++k)
+            strings_.push_back(fields_.ItemText(Field::String, k));
         record.strings = strings_;
     }
     if (Holds(fields, Field::Inputs)) {
@@ -185,7 +191,8 @@ std::int32_t BodyWriter::TakeLongList(Field countField, Field stem, std::vector<
 
 void BodyWriter::TakeKnees(ElementRecord& record) {
     const std::int32_t count = fields_.Count(
-        Field::Knees, {Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType}, true);
+        Field::Knees, {Field::KneeLeft, Field::KneeTop, Field::KneeRight, Field::KneeBottom, Field::KneeType},
+        true);
     knees_.clear();
     for (std::int32_t k = 0; k < count; ++k) {
         knees_.push_back({.left = fields_.ItemLong(Field::KneeLeft, k),
@@ -196,7 +203,6 @@ void BodyWriter::TakeKnees(ElementRecord& record) {
     }
     record.knees = knees_;
 }
-
 
 // Writes the header and the page directory, then the page bodies in two
 // parts at once, each about half of the elements.

@@ -30,7 +30,7 @@ struct HeaderRecord {
 struct PageEntryRecord {
     static constexpr std::size_t kNameRoom = 49;
 
-    std::string_view name{};  // at most kNameRoom bytes
+    std::string_view name{};      // at most kNameRoom bytes
     std::uint8_t nameLength = 0;  // the stored length byte
     std::uint8_t visible = 0;
 };
@@ -49,7 +49,7 @@ struct KneeRecord {
 // whatever the count says.
 struct ElementRecord {
     ElementKind kind = ElementKind::Process;
-    std::uint8_t code = 0;  // the stored type code
+    std::uint8_t code = 0;       // the stored type code
     std::uint8_t entryKind = 0;  // the stored kind byte of an entry or exit
 
     std::string_view name{};  // an entry's or exit's name is one byte

@@ -3,4 +3,6 @@
 
 #include "programs/tarnic/Conversion.h"
 
-int main(int argc, char* argv[]) { return vormel::RunConsoleMain(argc, argv, vormel::kTarnicIdentity, vormel::RunTarnic); }
+int main(int argc, char* argv[]) {
+    return vormel::RunConsoleMain(argc, argv, vormel::kTarnicIdentity, vormel::RunTarnic);
+}

@@ -76,12 +76,14 @@ void CheckWayBack(const std::string& bytes, const TProjectReader& reader, const 
     Require(written.size() == readSize, "the way back writes another size", written);
     const std::vector<std::size_t> lengths = PageNameLengths(written, reader.Root()->ChildCount());
     for (std::size_t i = 0; i < written.size(); ++i) {
-        const bool passedOver = written[i] == 0 || std::find(lengths.begin(), lengths.end(), i) != lengths.end();
+        const bool passedOver =
+            written[i] == 0 || std::find(lengths.begin(), lengths.end(), i) != lengths.end();
         Require(written[i] == bytes[i] || passedOver, "the way back writes another byte", written);
     }
     TProjectReader again(InputBytes{written});
     const Ending ending = EndingOf([&] { again.ReadProject(); });
-    Require(ending.code == 0 && WrittenText(again.Root()) == text, "the way back does not read as the tree", written);
+    Require(ending.code == 0 && WrittenText(again.Root()) == text, "the way back does not read as the tree",
+            written);
 }
 
 }  // namespace

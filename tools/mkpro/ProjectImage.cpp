@@ -41,8 +41,9 @@ void ProjectImage::AddPage(const PageHeader& page) {
     RecordWriter body(bodies_);
     if (pageCount_ > 0) body.PageBodyEnd();
     ++pageCount_;
-    RecordWriter(directory_).PageEntry(
-        {page.name, page.nameLength.value_or(static_cast<std::uint8_t>(page.name.size())), page.visible});
+    RecordWriter(directory_)
+        .PageEntry(
+            {page.name, page.nameLength.value_or(static_cast<std::uint8_t>(page.name.size())), page.visible});
     body.PageBodyStart(page.position);
 }
 

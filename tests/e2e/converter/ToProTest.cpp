@@ -29,8 +29,8 @@ const std::string kBanner =
     "Copyright (c) 2000 Orlan. All rights reserved.\r\n\r\n";
 
 std::string Progress(const std::string& source, const std::string& output) {
-    return "Converting file: " + source + "...\r\nObject tree created.\r\n\r\nWriting project file: " + output +
-           "...\r\nAll done.\r\n";
+    return "Converting file: " + source +
+           "...\r\nObject tree created.\r\n\r\nWriting project file: " + output + "...\r\nAll done.\r\n";
 }
 
 // A small project with a date of its own in the header.
@@ -38,7 +38,10 @@ std::string DemoProject() {
     mkpro::ProjectImage image({.name = "Demo", .date = {1, 2, 3, 4, 5, 6, 7, 8}, .author = "Orlan"});
     image.AddPage({.name = "Main"});
     image.AddElement({.kind = mkpro::ElementKind::Entry, .name = "S", .tag = 1, .outputs = {20}});
-    image.AddElement({.kind = mkpro::ElementKind::Connector, .tag = 20, .tagStart = 1, .tagEnd = 2,
+    image.AddElement({.kind = mkpro::ElementKind::Connector,
+                      .tag = 20,
+                      .tagStart = 1,
+                      .tagEnd = 2,
                       .knees = {{120, 50, 120, 90, 'V', {}}}});
     image.AddElement({.kind = mkpro::ElementKind::Exit, .name = "E", .tag = 2, .inputs = {20}});
     return image.Bytes();
@@ -50,11 +53,14 @@ protected:
         return RunIn(dir_.Path().string(), BuiltProgram("tarnic"), arguments, kPinnedDate);
     }
     std::string File(const std::string& name) const { return ReadFileBytes(dir_.File(name)); }
-    void Put(const std::string& name, const std::string& bytes) const { WriteFileBytes(dir_.File(name), bytes); }
+    void Put(const std::string& name, const std::string& bytes) const {
+        WriteFileBytes(dir_.File(name), bytes);
+    }
     // The names in the directory, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_.Path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir_.Path()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -77,9 +83,10 @@ std::string WithZeroDate(std::string project) {
 }
 
 TEST_F(ToProTest, RoundTripsTheExampleAndProjectsOfSeveralSizes) {
-    ASSERT_EQ(RunIn(dir_.Path().string(), BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "C.PRO"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunIn(dir_.Path().string(), BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "C.PRO"})
+            .exitCode,
+        0);
     const std::vector<std::pair<std::string, std::string>> projects = {
         {"COUNTER", File("C.PRO")},
         {"DEMO", DemoProject()},
@@ -142,8 +149,8 @@ TEST_F(ToProTest, AnExistingProjectIsReplacedOnlyWithForce) {
         const std::string source = name.substr(0, 1) + ".VRL";
         const ProgramResult refused = Tarnic({"--to-pro", source});
         EXPECT_EQ(refused.exitCode, 255);
-        EXPECT_EQ(refused.output, kBanner + "Converting file: " + source + "...\r\nFatal: output file " + name +
-                                      " exists (use --force to replace it)\r\n");
+        EXPECT_EQ(refused.output, kBanner + "Converting file: " + source + "...\r\nFatal: output file " +
+                                      name + " exists (use --force to replace it)\r\n");
         const ProgramResult quiet = Tarnic({"-q", "--to-pro", source});
         EXPECT_EQ(quiet.output, "Fatal: output file " + name + " exists (use --force to replace it)\r\n");
     }
@@ -171,14 +178,27 @@ TEST_F(ToProTest, FatalEndsLeaveTheFilesAsTheyWere) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {"the output is the source", sound, {"--to-pro", "--force", "P.PRO"}, 255,
+        {"the output is the source",
+         sound,
+         {"--to-pro", "--force", "P.PRO"},
+         255,
          "Fatal: output file P.PRO is the source file itself"},
-        {"a syntax error", "type = \"Kelbon Project File\"\r\nattributes = (\r\n  Name = x\r\n)\r\n",
-         {"--to-pro", "P.VRL"}, 254, "P.VRL(3,9): Fatal: string constant expected"},
+        {"a syntax error",
+         "type = \"Kelbon Project File\"\r\nattributes = (\r\n  Name = x\r\n)\r\n",
+         {"--to-pro", "P.VRL"},
+         254,
+         "P.VRL(3,9): Fatal: string constant expected"},
         {"a missing source", sound, {"--to-pro", "Q"}, 254, "Q.VRL(0,0): Fatal: file not found"},
-        {"a tree the file cannot hold", refused, {"--to-pro", "P.VRL"}, 255,
-         "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): attribute Top is out of range 0..65535: \"-5\""},
-        {"an output that is a directory", sound, {"--to-pro", "--force", "P.VRL"}, 101,
+        {"a tree the file cannot hold",
+         refused,
+         {"--to-pro", "P.VRL"},
+         255,
+         "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): attribute Top is out of range 0..65535: "
+         "\"-5\""},
+        {"an output that is a directory",
+         sound,
+         {"--to-pro", "--force", "P.VRL"},
+         101,
          "Fatal: cannot write file P.PRO (Is a directory)"},
     };
     for (const Case& c : cases) {
@@ -196,8 +216,9 @@ TEST_F(ToProTest, FatalEndsLeaveTheFilesAsTheyWere) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
-        const std::vector<std::string> expected =
-            c.exitCode == 101 ? std::vector<std::string>{"P.PRO", "P.VRL"} : std::vector<std::string>{sourceName};
+        const std::vector<std::string> expected = c.exitCode == 101
+                                                      ? std::vector<std::string>{"P.PRO", "P.VRL"}
+                                                      : std::vector<std::string>{sourceName};
         EXPECT_EQ(names, expected);
     }
 }

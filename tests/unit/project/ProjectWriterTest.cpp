@@ -92,9 +92,23 @@ std::string OnePage(const std::vector<Element>& elements, const mkpro::PageHeade
 
 Element EveryList(ElementKind kind) {
     const bool entryOrExit = kind == ElementKind::Entry || kind == ElementKind::Exit;
-    return {.kind = kind, .name = entryOrExit ? "\"" : "n\"\\", .tag = 7, .top = 1, .left = 2, .height = 3,
-            .width = 4, .strings = {"a := 1", ""}, .inputs = {1, -2}, .outputs = {3}, .arrowX = 5, .arrowY = 6,
-            .topLeft = 8, .tagStart = 9, .tagEnd = 10, .topStart = 11, .topEnd = 12,
+    return {.kind = kind,
+            .name = entryOrExit ? "\"" : "n\"\\",
+            .tag = 7,
+            .top = 1,
+            .left = 2,
+            .height = 3,
+            .width = 4,
+            .strings = {"a := 1", ""},
+            .inputs = {1, -2},
+            .outputs = {3},
+            .arrowX = 5,
+            .arrowY = 6,
+            .topLeft = 8,
+            .tagStart = 9,
+            .tagEnd = 10,
+            .topStart = 11,
+            .topEnd = 12,
             .knees = {{1, 2, 3, 4, 'L', {}}, {-5, 6, -7, 8, 0, {}}}};
 }
 
@@ -128,18 +142,33 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectCase{"an empty page", OnePage({})},
         ProjectCase{"every kind with every list", EveryKindProject()},
         ProjectCase{"counts below zero have no items",
-                    OnePage({{.kind = ElementKind::Process, .tag = 1, .stringCount = -3, .inputCount = kLeastLong,
+                    OnePage({{.kind = ElementKind::Process,
+                              .tag = 1,
+                              .stringCount = -3,
+                              .inputCount = kLeastLong,
                               .outputCount = -1},
                              {.kind = ElementKind::Comment, .tag = 2, .stringCount = -1}})},
         ProjectCase{"a connector ends the page, its knees ended by the end code",
                     OnePage({{.kind = ElementKind::Connector, .tag = 3, .knees = {{9, 9, 9, 9, 'V', {}}}}})},
         ProjectCase{"connectors in a row, without knees",
-                    OnePage({{.kind = ElementKind::Connector, .tag = 1}, {.kind = ElementKind::Connector, .tag = 2}})},
+                    OnePage({{.kind = ElementKind::Connector, .tag = 1},
+                             {.kind = ElementKind::Connector, .tag = 2}})},
         ProjectCase{"every number at the ends of its range",
-                    OnePage({{.kind = ElementKind::Comment, .tag = kLeastLong, .top = 65535, .left = 0,
-                              .height = kMostLong, .width = kLeastLong, .arrowX = -1, .arrowY = kMostLong},
-                             {.kind = ElementKind::Connector, .tag = kMostLong, .topLeft = kLeastLong,
-                              .tagStart = -1, .tagEnd = 0, .topStart = kMostLong, .topEnd = kLeastLong,
+                    OnePage({{.kind = ElementKind::Comment,
+                              .tag = kLeastLong,
+                              .top = 65535,
+                              .left = 0,
+                              .height = kMostLong,
+                              .width = kLeastLong,
+                              .arrowX = -1,
+                              .arrowY = kMostLong},
+                             {.kind = ElementKind::Connector,
+                              .tag = kMostLong,
+                              .topLeft = kLeastLong,
+                              .tagStart = -1,
+                              .tagEnd = 0,
+                              .topStart = kMostLong,
+                              .topEnd = kLeastLong,
                               .knees = {{kLeastLong, kMostLong, -1, 0, 255, {}}}}},
                             {.name = std::string(49, '\xFF'), .visible = 255, .position = 65535})},
         ProjectCase{"the example's shape", mkpro::SyntheticProject(0).Bytes()},
@@ -163,12 +192,14 @@ TEST_F(ProjectWriterTest, TextsOfEveryByteAndLengthAndAFullPageRoundTrip) {
     image.AddElement(lines);
     Element knees{.kind = ElementKind::Connector};
     for (int byte = 0; byte < 256; ++byte) {
-        image.AddElement({.kind = ElementKind::Entry, .name = std::string(1, static_cast<char>(byte)), .tag = byte});
+        image.AddElement(
+            {.kind = ElementKind::Entry, .name = std::string(1, static_cast<char>(byte)), .tag = byte});
         knees.knees.push_back({byte, -byte, byte, -byte, static_cast<std::uint8_t>(byte), {}});
     }
     image.AddElement(knees);
     image.AddPage({.name = "Full"});
-    for (int tag = 0; tag < 16380; ++tag) image.AddElement({.kind = ElementKind::Exit, .name = "E", .tag = tag});
+    for (int tag = 0; tag < 16380; ++tag)
+        image.AddElement({.kind = ElementKind::Exit, .name = "E", .tag = tag});
     ExpectRoundTrip(image.Bytes());
 }
 
@@ -180,10 +211,14 @@ public:
     explicit RandomProject(std::uint32_t seed) : random_(seed) {}
 
     std::string Bytes() {
-        mkpro::ProjectImage image(
-            {.name = Text(255), .date = {Byte(), Byte()}, .file = Text(255), .author = Text(20), .code = Text(20)});
+        mkpro::ProjectImage image({.name = Text(255),
+                                   .date = {Byte(), Byte()},
+                                   .file = Text(255),
+                                   .author = Text(20),
+                                   .code = Text(20)});
         for (int page = Below(4); page > 0; --page) {
-            image.AddPage({.name = Text(49), .visible = Byte(), .position = static_cast<std::uint16_t>(Below(65536))});
+            image.AddPage(
+                {.name = Text(49), .visible = Byte(), .position = static_cast<std::uint16_t>(Below(65536))});
             for (int element = Below(40); element > 0; --element) image.AddElement(NextElement());
         }
         return image.Bytes();
@@ -212,19 +247,33 @@ private:
     }
 
     Element NextElement() {
-        static constexpr ElementKind kKinds[] = {ElementKind::Block,     ElementKind::Process,  ElementKind::Condition,
-                                                 ElementKind::Entry,     ElementKind::Exit,     ElementKind::Constants,
-                                                 ElementKind::Variables, ElementKind::Comment,  ElementKind::Connector};
-        Element element{.kind = kKinds[Below(9)], .tag = Long(), .top = Word(), .left = Word(), .height = Long(),
-                        .width = Long(), .stringCount = Count(), .inputCount = Count(), .outputCount = Count(),
-                        .arrowX = Long(), .arrowY = Long(), .topLeft = Long(), .tagStart = Long(),
-                        .tagEnd = Long(), .topStart = Long(), .topEnd = Long()};
+        static constexpr ElementKind kKinds[] = {
+            ElementKind::Block,     ElementKind::Process, ElementKind::Condition,
+            ElementKind::Entry,     ElementKind::Exit,    ElementKind::Constants,
+            ElementKind::Variables, ElementKind::Comment, ElementKind::Connector};
+        Element element{.kind = kKinds[Below(9)],
+                        .tag = Long(),
+                        .top = Word(),
+                        .left = Word(),
+                        .height = Long(),
+                        .width = Long(),
+                        .stringCount = Count(),
+                        .inputCount = Count(),
+                        .outputCount = Count(),
+                        .arrowX = Long(),
+                        .arrowY = Long(),
+                        .topLeft = Long(),
+                        .tagStart = Long(),
+                        .tagEnd = Long(),
+                        .topStart = Long(),
+                        .topEnd = Long()};
         const bool entryOrExit = element.kind == ElementKind::Entry || element.kind == ElementKind::Exit;
         element.name = entryOrExit ? std::string(1, static_cast<char>(Byte())) : Text(255);
         element.strings = Items<std::string>(element.stringCount, [this] { return Text(255); });
         element.inputs = Items<std::int32_t>(element.inputCount, [this] { return Long(); });
         element.outputs = Items<std::int32_t>(element.outputCount, [this] { return Long(); });
-        element.knees = Items<Knee>(std::nullopt, [this] { return Knee{Long(), Long(), Long(), Long(), Byte(), {}}; });
+        element.knees =
+            Items<Knee>(std::nullopt, [this] { return Knee{Long(), Long(), Long(), Long(), Byte(), {}}; });
         return element;
     }
 
@@ -279,9 +328,10 @@ TEST_F(ProjectWriterTest, TheSoundTreeIsWritten) {
     std::string shuffled = kSoundText;
     const std::size_t begin = shuffled.find("( Name = \"N\"");
     const std::size_t end = shuffled.find("Outputs = \"0\" )", begin) + 16;
-    shuffled.replace(begin, end - begin,
-                     "( outputs = \"0\" INPUT0 = \"20\" String0 = \"x\" Width = \"0\" tAG = \"12\" Name = \"N\" "
-                     "top = \"0\" Left = \"0\" Height = \"0\" Strings = \"1\" Inputs = \"1\" )");
+    shuffled.replace(
+        begin, end - begin,
+        "( outputs = \"0\" INPUT0 = \"20\" String0 = \"x\" Width = \"0\" tAG = \"12\" Name = \"N\" "
+        "top = \"0\" Left = \"0\" Height = \"0\" Strings = \"1\" Inputs = \"1\" )");
     EXPECT_EQ(Refusal(shuffled), "");
     EXPECT_EQ(ProjectOfText(shuffled), ProjectOfText(kSoundText));
 }
@@ -317,13 +367,18 @@ INSTANTIATE_TEST_SUITE_P(
                     kProcess + "attribute Left is out of range 0..65535: \"-1\""},
         RefusalCase{"Height = \"0\"", "Height = \"2147483648\"",
                     kProcess + "attribute Height is out of range -2147483648..2147483647: \"2147483648\""},
-        RefusalCase{"Height = \"0\"", "Height = \"-99999999999999999999\"",
-                    kProcess + "attribute Height is out of range -2147483648..2147483647: \"-99999999999999999999\""},
-        RefusalCase{"Height = \"0\"", "Height = \"12a\"", kProcess + "attribute Height is not a number: \"12a\""},
+        RefusalCase{
+            "Height = \"0\"", "Height = \"-99999999999999999999\"",
+            kProcess + "attribute Height is out of range -2147483648..2147483647: \"-99999999999999999999\""},
+        RefusalCase{"Height = \"0\"", "Height = \"12a\"",
+                    kProcess + "attribute Height is not a number: \"12a\""},
         RefusalCase{"Height = \"0\"", "Height = \"\"", kProcess + "attribute Height is not a number: \"\""},
-        RefusalCase{"Height = \"0\"", "Height = \"+1\"", kProcess + "attribute Height is not a number: \"+1\""},
-        RefusalCase{"Height = \"0\"", "Height = \" 1\"", kProcess + "attribute Height is not a number: \" 1\""},
-        RefusalCase{"Input0 = \"20\"", "Input0 = \"-\"", kProcess + "attribute Input0 is not a number: \"-\""},
+        RefusalCase{"Height = \"0\"", "Height = \"+1\"",
+                    kProcess + "attribute Height is not a number: \"+1\""},
+        RefusalCase{"Height = \"0\"", "Height = \" 1\"",
+                    kProcess + "attribute Height is not a number: \" 1\""},
+        RefusalCase{"Input0 = \"20\"", "Input0 = \"-\"",
+                    kProcess + "attribute Input0 is not a number: \"-\""},
         RefusalCase{"Width = \"0\"", "", kProcess + "attribute Width is missing"},
         RefusalCase{"Name = \"N\" ", "", kProcess + "attribute Name is missing"},
         RefusalCase{"Width = \"0\"", "Width = \"0\" Colour = \"red\"",
@@ -342,13 +397,17 @@ INSTANTIATE_TEST_SUITE_P(
                     kProcess + "attribute String99999 is beyond the count Strings = \"1\""},
         RefusalCase{"Inputs = \"1\"", "Inputs = \"-1\"",
                     kProcess + "attribute Input0 is beyond the count Inputs = \"-1\""},
-        RefusalCase{"Outputs = \"0\" )", "Outputs = \"0\" ) object = ( )", kProcess + "an element holds no objects"},
-        RefusalCase{"type = \"Process\"", "type = \"Proces\"",
-                    "Fatal: page 1 \"Main\", element 1 (Proces, tag \"12\"): type \"Proces\" is no element type"},
-        RefusalCase{"Tag = \"12\" ", "", "Fatal: page 1 \"Main\", element 1 (Process, no tag): attribute Tag is missing"},
+        RefusalCase{"Outputs = \"0\" )", "Outputs = \"0\" ) object = ( )",
+                    kProcess + "an element holds no objects"},
+        RefusalCase{
+            "type = \"Process\"", "type = \"Proces\"",
+            "Fatal: page 1 \"Main\", element 1 (Proces, tag \"12\"): type \"Proces\" is no element type"},
+        RefusalCase{"Tag = \"12\" ", "",
+                    "Fatal: page 1 \"Main\", element 1 (Process, no tag): attribute Tag is missing"},
         RefusalCase{"Name = \"S\"", "Name = \"SS\"",
                     kEntry + "attribute Name has 2 characters, it must have exactly 1"},
-        RefusalCase{"Name = \"S\"", "Name = \"\"", kEntry + "attribute Name has 0 characters, it must have exactly 1"},
+        RefusalCase{"Name = \"S\"", "Name = \"\"",
+                    kEntry + "attribute Name has 0 characters, it must have exactly 1"},
         RefusalCase{"Type0 = \"V\"", "Type0 = \"VH\"",
                     kConnector + "attribute Type0 has 2 characters, it must have exactly 1"},
         RefusalCase{"Knees = \"1\"", "Knees = \"2\"", kConnector + "attribute Left1 is missing"},
@@ -358,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TopEnd = \"0\"", "TopEnd = \"0\" Top = \"0\"",
                     kConnector + "attribute Top does not belong to a Connector"},
         RefusalCase{"Name = \"Main\"", "Name = \"" + std::string(50, 'M') + "\"",
-                    "Fatal: page 1 \"" + std::string(50, 'M') + "\": attribute Name has 50 characters, at most 49 fit"},
+                    "Fatal: page 1 \"" + std::string(50, 'M') +
+                        "\": attribute Name has 50 characters, at most 49 fit"},
         RefusalCase{"Visible = \"1\"", "Visible = \"256\"",
                     "Fatal: page 1 \"Main\": attribute Visible is out of range 0..255: \"256\""},
         RefusalCase{"Position = \"0\" ", "", "Fatal: page 1 \"Main\": attribute Position is missing"},
