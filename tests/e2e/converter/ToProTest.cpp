@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,54 @@ TEST_F(ToProTest, AFailedSourceLeavesTheOthersToBeWritten) {
     EXPECT_EQ(run.exitCode, 254);
     EXPECT_EQ(run.output, "A.VRL(1,10): Fatal: \")\" expected\r\n");
     EXPECT_EQ(Names(), (std::vector<std::string>{"A.VRL", "D.PRO", "D.VRL"}));
+}
+
+// Texts that no project can be made of end with their fatal line at once,
+// without a file: objects nested a million deep inside an element or a page
+// entry, random bytes, a list far beyond any record.
+TEST_F(ToProTest, HostileTextsEndWithTheirFatalLine) {
+    PutDemoText();
+    const std::string sound = File("D.VRL");
+    std::string deepElement = sound;
+    const std::string nested = [] {
+        std::string clauses;
+        for (int depth = 0; depth < 1'000'000; ++depth) clauses += "object=(";
+        return clauses + std::string(1'000'000, ')');
+    }();
+    const std::string entryEnd = "Output0 = \"20\"\r\n    )\r\n";
+    deepElement.insert(deepElement.find(entryEnd) + entryEnd.size(), nested);
+    std::string deepPage = sound;
+    deepPage.insert(deepPage.find("// End of file."), "object = ( " + nested + " )\r\n");
+    deepPage.replace(deepPage.find("Pages = \"1\""), 11, "Pages = \"2\"");
+    std::mt19937 random(20001128);
+    std::string noise(1'000'000, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string longList = sound;
+    const std::size_t outputs = longList.find("Outputs = \"1\"");
+    std::string items;
+    for (int k = 1; k < 16'000; ++k) items += "Output" + std::to_string(k) + "=\"" + std::to_string(k) + "\" ";
+    longList.insert(outputs, items);
+    struct Case {
+        std::string what;
+        std::string text;
+        int exitCode;
+        std::string line;  // the start of the fatal line
+    };
+    const std::vector<Case> cases = {
+        {"nested in an element", deepElement, 255, "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): an element holds no objects"},
+        {"nested in a page", deepPage, 255, "Fatal: page 2: type \"\" where a \"Page\" belongs"},
+        {"random bytes", noise, 254, "P.VRL("},
+        {"a list beyond its count", longList, 255,
+         "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): attribute Output1 is beyond the count Outputs = \"1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("P.VRL", c.text);
+        const ProgramResult run = Tarnic({"-q", "--to-pro", "P.VRL"});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.output.substr(0, c.line.size()), c.line);
+        EXPECT_FALSE(fs::exists(dir_.File("P.PRO")));
+    }
 }
 
 TEST_F(ToProTest, ADirectoryWithoutWriteAccessIsAWriteFailure) {
