@@ -256,7 +256,8 @@ TEST_F(ToProTest, HostileTextsEndWithTheirFatalLine) {
     std::string longList = sound;
     const std::size_t outputs = longList.find("Outputs = \"1\"");
     std::string items;
-    for (int k = 1; k < 16'000; ++k) items += "Output" + std::to_string(k) + "=\"" + std::to_string(k) + "\" ";
+    for (int k = 1; k < 16'000; ++k)
+        items += "Output" + std::to_string(k) + "=\"" + std::to_string(k) + "\" ";
     longList.insert(outputs, items);
     struct Case {
         std::string what;
@@ -265,11 +266,13 @@ TEST_F(ToProTest, HostileTextsEndWithTheirFatalLine) {
         std::string line;  // the start of the fatal line
     };
     const std::vector<Case> cases = {
-        {"nested in an element", deepElement, 255, "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): an element holds no objects"},
+        {"nested in an element", deepElement, 255,
+         "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): an element holds no objects"},
         {"nested in a page", deepPage, 255, "Fatal: page 2: type \"\" where a \"Page\" belongs"},
         {"random bytes", noise, 254, "P.VRL("},
         {"a list beyond its count", longList, 255,
-         "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): attribute Output1 is beyond the count Outputs = \"1\""},
+         "Fatal: page 1 \"Main\", element 1 (Entry, tag \"1\"): attribute Output1 is beyond the count "
+         "Outputs = \"1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
