@@ -42,7 +42,6 @@ public:
     // and no others, each once.
     void Gather(FieldSet allowed);
 
-    bool Has(Field field) const { return fixed_[Index(field)] != nullptr; }
     // The value of a field that must be there.
     std::string_view Text(Field field) const { return ValueOf(Required(field)); }
     // A text of at most Room bytes.
