@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,7 @@ std::string WithZeroDate(std::string project) {
 // Where two large byte strings part, briefly; empty when they are equal.
 std::string Mismatch(const std::string& got, const std::string& expected) {
     if (got == expected) return {};
-    const auto [at, ignored] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    const auto at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first;
     const auto offset = static_cast<std::size_t>(at - got.begin());
     return std::to_string(got.size()) + " bytes instead of " + std::to_string(expected.size()) +
            ", the first difference at offset " + std::to_string(offset) + ": " + got.substr(offset, 60);
