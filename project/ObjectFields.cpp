@@ -13,8 +13,6 @@ namespace {
 constexpr std::int64_t kLeastLong = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kMostLong = std::numeric_limits<std::int32_t>::max();
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // A number of more digits than this (leading zeros aside) is beyond every
 // field's range.
 constexpr std::size_t kMostDigits = 18;
@@ -49,6 +47,15 @@ DecimalText ReadDecimal(std::string_view text) {
 }
 
 }  // namespace
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 void ObjectFields::Start(const TDataObject& object, const ObjectPlace& place) {
     object_ = &object;
@@ -179,11 +186,13 @@ std::string ObjectFields::Where() const {
     if (place_.page == nullptr) return "project";
     std::string where = "page " + std::to_string(place_.pageNumber);
     const std::string_view pageName = place_.page->AttributeView(kNameAttribute);
-    if (!pageName.empty()) where += " " + Quoted(pageName);
+    if (!pageName.empty()) where.append(" ").append(Quoted(pageName));
     if (place_.element == nullptr) return where;
-    where += ", element " + std::to_string(place_.elementNumber) + " (" + place_.element->GetType() + ", ";
+    where.append(", element ").append(std::to_string(place_.elementNumber));
+    where.append(" (").append(place_.element->TypeView()).append(", ");
     const std::string_view tag = place_.element->AttributeView(kTagAttribute);
-    return where + (tag.empty() ? "no tag" : "tag " + Quoted(tag)) + ")";
+    where.append(tag.empty() ? "no tag" : "tag " + Quoted(tag));
+    return where.append(")");
 }
 
 }  // namespace vormel

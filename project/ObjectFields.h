@@ -23,6 +23,9 @@ struct ObjectPlace {
     const TDataObject* element = nullptr;
 };
 
+// Text between double quotes, as refusals show values and types.
+std::string Quoted(std::string_view text);
+
 // The attributes of one object of a project tree, taken by field, with the
 // checks that a field of the project file makes: a value that the field
 // cannot hold ends the run with FatalError(255) and a line that names the

@@ -1,8 +1,12 @@
 #include "project/ProjectWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -62,7 +66,19 @@ constexpr std::int64_t kMostPages = 0x7FFF;
 
 bool Holds(FieldSet fields, Field field) { return (fields & FieldBit(field)) != 0; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// The file is made in pieces of about this size, so that no piece moves as
+// it grows, and a record seldom outgrows the room of its piece.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+constexpr std::size_t kPieceRoom = kPieceSize + (std::size_t{1} << 16);
+
+// The piece of Pieces that the next record goes into.
+std::string& NextPiece(std::vector<std::string>& pieces) {
+    if (pieces.empty() || pieces.back().size() >= kPieceSize) {
+        pieces.emplace_back();
+        pieces.back().reserve(kPieceRoom);
+    }
+    return pieces.back();
+}
 
 // The first page of the second half of the elements (a page counts as one
 // more).
@@ -88,13 +104,16 @@ void RequireType(ObjectFields& fields, const TDataObject& object, std::string_vi
 // Each thread has one.
 class BodyWriter {
 public:
-    // Appends the bodies of the pages First up to End of Root to Bytes;
+    // Appends the bodies of the pages First up to End of Root to Pieces;
     // Positions are those of all pages.
     void WritePages(const TDataObject& root, int first, int end, std::span<const std::uint16_t> positions,
-                    std::string& bytes);
+                    std::vector<std::string>& pieces);
 
 private:
-    void WriteElement(const ObjectPlace& place, RecordWriter& records);
+    void WriteElement(const ObjectPlace& place, std::vector<std::string>& pieces);
+    // The kind of Element's type, known by the number of its name once it
+    // was looked up: a tree has few types.
+    ElementKind KindOf(const TDataObject& element);
     ElementRecord ElementOf(ElementKind kind, FieldSet fields);
     void TakeLists(ElementRecord& record, FieldSet fields);
     // The count in CountField; Items become the items of Stem.
@@ -106,33 +125,42 @@ private:
     std::vector<std::int32_t> inputs_;
     std::vector<std::int32_t> outputs_;
     std::vector<KneeRecord> knees_;
+    std::vector<std::optional<ElementKind>> kinds_;  // by type name number
 };
 
 void BodyWriter::WritePages(const TDataObject& root, int first, int end,
-                            std::span<const std::uint16_t> positions, std::string& bytes) {
-    RecordWriter records(bytes);
+                            std::span<const std::uint16_t> positions, std::vector<std::string>& pieces) {
     for (int number = first + 1; number <= end; ++number) {
         const TDataObject& page = *root.Child(number - 1);
-        records.PageBodyStart(positions[static_cast<std::size_t>(number - 1)]);
+        RecordWriter(NextPiece(pieces)).PageBodyStart(positions[static_cast<std::size_t>(number - 1)]);
         for (int i = 0; i < page.ChildCount(); ++i) {
             WriteElement(
                 {.pageNumber = number, .page = &page, .elementNumber = i + 1, .element = page.Child(i)},
-                records);
+                pieces);
         }
-        records.PageBodyEnd();
+        RecordWriter(NextPiece(pieces)).PageBodyEnd();
     }
 }
 
-void BodyWriter::WriteElement(const ObjectPlace& place, RecordWriter& records) {
+void BodyWriter::WriteElement(const ObjectPlace& place, std::vector<std::string>& pieces) {
     const TDataObject& element = *place.element;
     fields_.Start(element, place);
-    const ElementKind kind = KindOfType(element.TypeView());
-    if (kind == ElementKind::Other)
+    const ElementKind kind = KindOf(element);
+    if (kind == ElementKind::Other) {
         fields_.Refuse("type " + Quoted(element.TypeView()) + " is no element type");
+    }
     if (element.ChildCount() > 0) fields_.Refuse("an element holds no objects");
     const FieldSet fields = FieldsOf(kind);
     fields_.Gather(fields);
-    records.Element(ElementOf(kind, fields));
+    RecordWriter(NextPiece(pieces)).Element(ElementOf(kind, fields));
+}
+
+ElementKind BodyWriter::KindOf(const TDataObject& element) {
+    const NameId type = element.TypeNumber();
+    if (type >= kinds_.size()) kinds_.resize(std::size_t{type} + 1);
+    std::optional<ElementKind>& kind = kinds_[type];
+    if (!kind) kind = KindOfType(element.TypeView());
+    return *kind;
 }
 
 ElementRecord BodyWriter::ElementOf(ElementKind kind, FieldSet fields) {
@@ -208,26 +236,28 @@ void BodyWriter::TakeKnees(ElementRecord& record) {
 // parts at once, each about half of the elements.
 class ProjectFileWriter {
 public:
-    std::string Write(const TDataObject& root);
+    std::vector<std::string> Write(const TDataObject& root);
 
 private:
     void WriteHeader(const TDataObject& root);
     void WritePageEntry(const TDataObject& page, int number);
     void WriteBodies(const TDataObject& root);
 
+    // The records go to the last piece.
+    RecordWriter Records() { return RecordWriter(NextPiece(pieces_)); }
+
     ObjectFields fields_;
-    std::string bytes_;
-    RecordWriter records_{bytes_};
+    std::vector<std::string> pieces_;
     std::vector<std::uint16_t> positions_;  // of the pages, from their entries
 };
 
-std::string ProjectFileWriter::Write(const TDataObject& root) {
+std::vector<std::string> ProjectFileWriter::Write(const TDataObject& root) {
     WriteHeader(root);
     for (int i = 0; i < root.ChildCount(); ++i) WritePageEntry(*root.Child(i), i + 1);
-    records_.DirectoryEnd();
+    Records().DirectoryEnd();
     WriteBodies(root);
-    records_.ProjectEnd();
-    return std::move(bytes_);
+    Records().ProjectEnd();
+    return std::move(pieces_);
 }
 
 // The stored page count is the attribute Pages, which must tell the reader
@@ -242,11 +272,11 @@ void ProjectFileWriter::WriteHeader(const TDataObject& root) {
         fields_.Refuse("attribute Pages is " + Quoted(fields_.Text(Field::Pages)) + " but " +
                        std::to_string(root.ChildCount()) + " page objects follow");
     }
-    records_.Header({.name = fields_.Text(Field::Name),
-                     .file = fields_.Text(Field::File),
-                     .pageCount = pages,
-                     .author = fields_.Text(Field::Author),
-                     .code = fields_.Text(Field::Code)});
+    Records().Header({.name = fields_.Text(Field::Name),
+                      .file = fields_.Text(Field::File),
+                      .pageCount = pages,
+                      .author = fields_.Text(Field::Author),
+                      .code = fields_.Text(Field::Code)});
 }
 
 void ProjectFileWriter::WritePageEntry(const TDataObject& page, int number) {
@@ -256,16 +286,16 @@ void ProjectFileWriter::WritePageEntry(const TDataObject& page, int number) {
     const std::string_view name = fields_.ShortText(Field::Name, PageEntryRecord::kNameRoom);
     const auto visible = static_cast<std::uint8_t>(fields_.Number(Field::Visible, 0, kMostByte));
     positions_.push_back(static_cast<std::uint16_t>(fields_.Number(Field::Position, 0, kMostWord)));
-    records_.PageEntry({name, static_cast<std::uint8_t>(name.size()), visible});
+    Records().PageEntry({name, static_cast<std::uint8_t>(name.size()), visible});
 }
 
-// The second part is written on a thread of its own into bytes of its own.
+// The second part is written on a thread of its own into pieces of its own.
 // A refusal in the first part is the one reported, as it comes first in
 // the file.
 void ProjectFileWriter::WriteBodies(const TDataObject& root) {
     const int pages = root.ChildCount();
     const int half = HalfWayPage(root);
-    std::string secondPart;
+    std::vector<std::string> secondPart;
     std::exception_ptr secondFailure;
     {
         std::jthread second([&] {
@@ -275,14 +305,16 @@ void ProjectFileWriter::WriteBodies(const TDataObject& root) {
                 secondFailure = std::current_exception();
             }
         });
-        BodyWriter().WritePages(root, 0, half, positions_, bytes_);
+        BodyWriter().WritePages(root, 0, half, positions_, pieces_);
     }
     if (secondFailure != nullptr) std::rethrow_exception(secondFailure);
-    records_.Raw(secondPart);
+    std::move(secondPart.begin(), secondPart.end(), std::back_inserter(pieces_));
 }
 
 }  // namespace
 
-std::string ProjectFileBytes(const TDataObject& root) { return ProjectFileWriter().Write(root); }
+std::vector<std::string> ProjectFilePieces(const TDataObject& root) {
+    return ProjectFileWriter().Write(root);
+}
 
 }  // namespace vormel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tree/DataObject.h"
 
@@ -17,6 +18,9 @@ namespace vormel {
 // an attribute missing, unknown or given twice, a number that is no number
 // or out of its field's range, a text longer than its field, a count that
 // differs from the items it counts.
-std::string ProjectFileBytes(const TDataObject& root);
+//
+// The file is their concatenation: the bytes come in pieces of about a
+// megabyte, which never move as the file grows.
+std::vector<std::string> ProjectFilePieces(const TDataObject& root);
 
 }  // namespace vormel

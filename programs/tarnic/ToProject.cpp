@@ -1,6 +1,8 @@
 #include "programs/tarnic/ToProject.h"
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/Console.h"
 #include "common/SourceFile.h"
@@ -29,11 +31,11 @@ void ConvertToProject(const std::string& sourceName, const RunOptions& options, 
         WriteConsoleLine(out, "");
         WriteConsoleLine(out, "Writing project file: " + outputName + "...");
     }
-    const std::string bytes = ProjectFileBytes(*parser.Root());
+    const std::vector<std::string> pieces = ProjectFilePieces(*parser.Root());
     // A large tree takes a while to release: a thread of its own does that
     // while the file is written.
     std::jthread releasing([tree = parser.TakeTree()]() mutable { tree.reset(); });
-    WriteWholeFile(outputName, bytes, options.force);
+    WriteWholeFile(outputName, pieces, options.force);
     if (!options.quiet) WriteConsoleLine(out, "All done.");
 }
 

@@ -52,6 +52,9 @@ public:
             if (written <= 0) Fail();
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
+    }
+
+    void Close() {
         const int descriptor = std::exchange(descriptor_, -1);
         if (::close(descriptor) != 0) Fail();
     }
@@ -82,9 +85,10 @@ void RefuseExistingOutput(const std::string& name) {
     }
 }
 
-void WriteWholeFile(const std::string& name, std::string_view bytes, bool replace) {
+void WriteWholeFile(const std::string& name, std::span<const std::string> pieces, bool replace) {
     NewFileBeside file(name);
-    file.Write(bytes);
+    for (const std::string& piece : pieces) file.Write(piece);
+    file.Close();
     if (!replace) RefuseExistingOutput(name);
     file.Rename();
 }

@@ -68,7 +68,7 @@ std::vector<std::size_t> PageNameLengths(const std::string& project, int pages) 
 void CheckWayBack(const std::string& bytes, const TProjectReader& reader, const std::string& text) {
     std::string written;
     try {
-        written = ProjectFileBytes(*reader.Root());
+        for (const std::string& piece : ProjectFilePieces(*reader.Root())) written += piece;
     } catch (const FatalError& error) {
         Require(false, "the way back refuses a tree that was read", error.what());
     }

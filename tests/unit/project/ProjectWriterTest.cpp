@@ -55,7 +55,9 @@ std::string TextOf(const std::string& project) {
 std::string ProjectOfText(const std::string& text) {
     TTreeParser parser("P.VRL", InputBytes{text});
     parser.Parse();
-    return ProjectFileBytes(*parser.Root());
+    std::string bytes;
+    for (const std::string& piece : ProjectFilePieces(*parser.Root())) bytes += piece;
+    return bytes;
 }
 
 // Project with the eight bytes of the header's date as zeros.
