@@ -67,9 +67,15 @@ void ObjectFields::Start(const TDataObject& object, const ObjectPlace& place) {
 void ObjectFields::Gather(FieldSet allowed) {
     const std::span<const AttributeRecord> records = object_->Attributes().Records();
     strayItems_.fill(nullptr);
+    itemCounts_.fill(0);
+    itemExtents_.fill(0);
     for (std::size_t stem = 0; stem < kStemCount; ++stem) {
         const bool listed = (allowed & FieldBit(static_cast<Field>(Index(kFirstNumbered) + stem))) != 0;
-        items_[stem].assign(listed ? records.size() : 0, nullptr);
+        if (listed) {
+            items_[stem].assign(records.size(), nullptr);
+        } else {
+            items_[stem].clear();
+        }
     }
     for (const AttributeRecord& record : records) Take(record, allowed);
 }
@@ -98,6 +104,8 @@ void ObjectFields::TakeItem(const AttributeRecord& record, NamedField named) {
     }
     if (items[number] != nullptr) RefuseAttribute(NameOf(record), "is given twice");
     items[number] = &record;
+    ++itemCounts_[stem];
+    itemExtents_[stem] = std::max(itemExtents_[stem], number + 1);
 }
 
 void ObjectFields::RefuseMissing(Field field) const {
@@ -122,19 +130,21 @@ std::int32_t ObjectFields::Count(Field field, std::initializer_list<Field> stems
     return count;
 }
 
-// The first item missing, else the first one beyond the count, is refused.
+// A list whose items are all there and none beyond passes at once; else
+// the first item missing, or the first one beyond the count, is refused.
 void ObjectFields::CheckItems(Field stem, std::int32_t count, const AttributeRecord& countRecord) const {
-    const std::vector<const AttributeRecord*>& items = items_[StemIndex(stem)];
-    for (std::int32_t k = 0; k < count; ++k) {
-        if (static_cast<std::size_t>(k) >= items.size() || items[static_cast<std::size_t>(k)] == nullptr) {
+    const std::size_t listed = static_cast<std::size_t>(std::max(count, 0));
+    const std::size_t index = StemIndex(stem);
+    if (strayItems_[index] == nullptr && itemCounts_[index] == listed && itemExtents_[index] == listed)
+        return;
+    const std::vector<const AttributeRecord*>& items = items_[index];
+    for (std::size_t k = 0; k < listed; ++k) {
+        if (k >= items.size() || items[k] == nullptr) {
             RefuseAttribute(std::string(FieldNames::Spelling(stem)) + std::to_string(k), "is missing");
         }
     }
-    const AttributeRecord* beyond = strayItems_[StemIndex(stem)];
-    for (std::size_t k = static_cast<std::size_t>(std::max(count, 0)); k < items.size() && beyond == nullptr;
-         ++k) {
-        beyond = items[k];
-    }
+    const AttributeRecord* beyond = strayItems_[index];
+    for (std::size_t k = listed; k < items.size() && beyond == nullptr; ++k) beyond = items[k];
     if (beyond != nullptr) {
         RefuseAttribute(NameOf(*beyond), "is beyond the count " + std::string(NameOf(countRecord)) + " = " +
                                              Quoted(ValueOf(countRecord)));

@@ -86,8 +86,9 @@ private:
     }
     void CheckItems(Field stem, std::int32_t count, const AttributeRecord& countRecord) const;
 
+    // Most numbers are short enough to stand in the record itself.
     std::string_view ValueOf(const AttributeRecord& record) const {
-        return object_->Attributes().ValueOf(record);
+        return record.Inline() ? record.Value(nullptr) : object_->Attributes().ValueOf(record);
     }
     static std::string_view NameOf(const AttributeRecord& record) {
         return NameTable::Shared().Spelling(record.name);
@@ -113,6 +114,10 @@ private:
     // is kept apart.
     std::array<std::vector<const AttributeRecord*>, kStemCount> items_;
     std::array<const AttributeRecord*, kStemCount> strayItems_{};
+    // By stem, how many items there are, and 1 more than the highest number
+    // among them: a list of Count items is complete when both are Count.
+    std::array<std::size_t, kStemCount> itemCounts_{};
+    std::array<std::size_t, kStemCount> itemExtents_{};
 };
 
 }  // namespace vormel
