@@ -16,9 +16,12 @@ it reports:
 - peak resident memory of the program (its rusage) relative to the .VRL;
 - the time on the full input relative to the time on the quarter;
 
-each the median over the runs, and which targets are met; and the time of
+each the median over the runs, and which targets are met; the time of
 `vormelc --svg` (which also draws every list as SVG and one HTML page) on
-the full input against plain vormelc in the same run. MB are 10^6 bytes.
+the full input against plain vormelc in the same run; and the time and peak
+memory of `tarnic --to-pro` (the way back, .VRL to .PRO) on the full input
+against tarnic in the same run, whose .PRO must be the one mkpro made. MB
+are 10^6 bytes.
 The report goes to standard output and into the README's performance
 section, between its bench markers, with the revision and the machine. The
 exit code is 1 when a target is missed, 2 when the benchmark cannot run.
@@ -65,6 +68,9 @@ MAX_MEMORY_RATIO = 1.5  # peak resident memory over .VRL size
 MAX_TIME_RATIO = 4.2  # time on the full input over the time on the quarter
 MAX_SVG_RATIO = 2.0  # vormelc --svg over vormelc, on the full input
 SVG = "vormelc --svg"  # the key of its series, timed on the full canonical input only
+MAX_TO_PRO_RATIO = 1.5  # tarnic --to-pro over tarnic, on the full input
+MAX_TO_PRO_MEMORY_RATIO = 1.0  # peak resident memory of tarnic --to-pro over the .VRL it reads
+TO_PRO = "tarnic --to-pro"  # the key of its series, timed on the full canonical input only
 
 
 class BenchError(Exception):
@@ -185,9 +191,11 @@ class Workspace:
         self.name = name
         self.size = size
         self.dirs = {subject: root / name / str(index) for index, subject in enumerate(SUBJECTS)}
+        self.dirs[TO_PRO] = root / name / "to-pro"
         self.pro = self.dirs[TARNIC] / f"{name.upper()}.PRO"
         self.vrl = self.dirs[VORMELC] / f"{name.upper()}.VRL"
         self.variant = self.dirs[VORMELC_VARIANT] / f"{name.upper()}.VRL"
+        self.to_pro_vrl = self.dirs[TO_PRO] / f"{name.upper()}.VRL"
 
     def program(self, name):
         return str(self.build_dir / name)
@@ -195,7 +203,8 @@ class Workspace:
     def prepare(self):
         """Makes the project, the .VRL and its variant; every program and
         file is run or read once here, so that the timed runs find them in
-        the cache. Both spellings must give the same .VRC."""
+        the cache. Both spellings must give the same .VRC, and the way back
+        the .PRO that mkpro made (whose date bytes are zeros)."""
         for directory in self.dirs.values():
             shutil.rmtree(directory, ignore_errors=True)
             directory.mkdir(parents=True)
@@ -203,11 +212,15 @@ class Workspace:
         self.run_program(TARNIC)
         shutil.copyfile(self.pro.with_suffix(".VRL"), self.vrl)
         write_variant(self.vrl, self.variant)
+        shutil.copyfile(self.vrl, self.to_pro_vrl)
         for subject in SUBJECTS:
             self.run_program(subject)
             self.run_cp(subject)
+        self.run_to_pro()
         if not filecmp.cmp(self.vrl.with_suffix(".VRC"), self.variant.with_suffix(".VRC"), shallow=False):
             raise BenchError(f"the variant of {self.vrl.name} does not give the same .VRC")
+        if not filecmp.cmp(self.pro, self.to_pro_vrl.with_suffix(".PRO"), shallow=False):
+            raise BenchError(f"tarnic --to-pro {self.to_pro_vrl.name} does not give {self.pro.name} back")
 
     def input_of(self, subject):
         return {TARNIC: self.pro, VORMELC: self.vrl, VORMELC_VARIANT: self.variant}[subject]
@@ -218,6 +231,9 @@ class Workspace:
     def run_program(self, subject, switches=()):
         source = self.input_of(subject)
         return run([self.program(subject[0]), "/q", *switches, source.name], source.parent)
+
+    def run_to_pro(self):
+        return run([self.program("tarnic"), "/q", "--to-pro", "--force", self.to_pro_vrl.name], self.to_pro_vrl.parent)
 
     def run_cp(self, subject):
         vrl = self.vrl_of(subject)
@@ -236,6 +252,7 @@ def measure(workspaces, runs, verbose):
     series = {(w.name, s): w.series(s) for w in workspaces for s in SUBJECTS}
     full = next(w for w in workspaces if w.name == FULL)
     series[SVG] = full.series(VORMELC)
+    series[TO_PRO] = full.series(VORMELC)  # reads the same .VRL
     for number in range(1, runs + 1):
         for subject in SUBJECTS:
             for workspace in workspaces:
@@ -249,9 +266,11 @@ def measure(workspaces, runs, verbose):
                           file=sys.stderr)
         os.sync()
         series[SVG].program_samples.append(full.run_program(VORMELC, ["--svg"]))
+        os.sync()
+        series[TO_PRO].program_samples.append(full.run_to_pro())
         if verbose:
-            print(f"run {number}: vormelc --svg {FULL}: {series[SVG].program_samples[-1].seconds:.3f} s",
-                  file=sys.stderr)
+            print(f"run {number}: vormelc --svg {FULL}: {series[SVG].program_samples[-1].seconds:.3f} s, "
+                  f"tarnic --to-pro {FULL}: {series[TO_PRO].program_samples[-1].seconds:.3f} s", file=sys.stderr)
     return series
 
 
@@ -349,6 +368,17 @@ def report(series, runs, build_dir, load):
     all_met &= met
     lines.append(f"`vormelc --svg` on the full input: {svg.seconds():.3f} s, {svg_ratio:.2f} × the time of "
                  f"`vormelc` in the same run (target ≤ {MAX_SVG_RATIO:.0f} ×: {verdict(met)}).")
+    lines.append("")
+    tarnic, to_pro = series[(FULL, TARNIC)], series[TO_PRO]
+    to_pro_ratio = statistics.median(
+        b.seconds / t.seconds for b, t in zip(to_pro.program_samples, tarnic.program_samples))
+    time_met = to_pro_ratio <= MAX_TO_PRO_RATIO
+    memory_met = to_pro.memory_ratio() <= MAX_TO_PRO_MEMORY_RATIO
+    all_met &= time_met and memory_met
+    lines.append(f"`tarnic --to-pro` on the full .VRL: {to_pro.seconds():.3f} s, {to_pro_ratio:.2f} × the time of "
+                 f"`tarnic` in the same run (target ≤ {MAX_TO_PRO_RATIO} ×: {verdict(time_met)}); peak memory "
+                 f"{to_pro.peak_bytes() / MB:.0f} MB, {to_pro.memory_ratio():.2f} × the .VRL "
+                 f"(target ≤ {MAX_TO_PRO_MEMORY_RATIO:.0f} ×: {verdict(memory_met)}).")
     lines.append("")
     lines.append("All targets met." if all_met else "Targets missed: `make bench` fails.")
     return "\n".join(lines), all_met

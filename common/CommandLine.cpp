@@ -206,8 +206,9 @@ int RunJobs(const CommandLine& line, const ProgramIdentity& identity, const Prog
             SetClock([moment] { return moment; });
             SeedRandom(kReproducibleSeed);
         }
-        const int runExitCode =
-            RunJob(SourceFileName(sourceName, identity.defaultExtension), line.options, job, out);
+        const std::string_view extension =
+            line.options.sourceExtension.empty() ? identity.defaultExtension : line.options.sourceExtension;
+        const int runExitCode = RunJob(SourceFileName(sourceName, extension), line.options, job, out);
         if (exitCode == 0) exitCode = runExitCode;
     }
     if (fixedMoment) SetClock(nullptr);

@@ -1,20 +1,35 @@
 #include "programs/tarnic/Conversion.h"
 
 #include <optional>
+#include <vector>
 
 #include "common/Console.h"
 #include "common/SourceFile.h"
 #include "programs/tarnic/ProjectTextStream.h"
+#include "programs/tarnic/ToProject.h"
 #include "project/ProjectReader.h"
 #include "treetext/ObjectTreeWriter.h"
 
 namespace vormel {
+
+// The switches of this program alone, beside those of both programs
+// (CommandLine.cpp).
+const std::vector<Switch> kTarnicSwitches = {
+    {"--to-pro", "", "the way back: read object tree text (default .VRL) and write BASE.PRO",
+     [](CommandLine& line, std::string_view) {
+         line.options.toPro = true;
+         line.options.sourceExtension = ".VRL";
+     }},
+    {"--force", "", "with --to-pro: replace an existing BASE.PRO",
+     [](CommandLine& line, std::string_view) { line.options.force = true; }},
+};
 
 const ProgramIdentity kTarnicIdentity = {
     "Tarnic convertor. Version 0.00 alpha by Orlan [28-11-00]",
     "Copyright (c) 2000 Orlan. All rights reserved.",
     "<source.pro>",
     ".PRO",
+    kTarnicSwitches,
 };
 
 namespace {
@@ -69,6 +84,14 @@ void ConvertFile(const std::string& sourceName, const RunOptions& options, std::
     }
     writer->Complete();
     if (!options.quiet) WriteConsoleLine(out, "All done.");
+}
+
+void RunTarnic(const std::string& sourceName, const RunOptions& options, std::ostream& out) {
+    if (options.toPro) {
+        ConvertToProject(sourceName, options, out);
+    } else {
+        ConvertFile(sourceName, options, out);
+    }
 }
 
 }  // namespace vormel

@@ -14,4 +14,8 @@ extern const ProgramIdentity kTarnicIdentity;
 // the options make it quiet. A defect of the file throws FatalError with exit code 255.
 void ConvertFile(const std::string& sourceName, const RunOptions& options, std::ostream& out);
 
+// The job of tarnic: ConvertFile, or with --to-pro the way back
+// (ConvertToProject).
+void RunTarnic(const std::string& sourceName, const RunOptions& options, std::ostream& out);
+
 }  // namespace vormel

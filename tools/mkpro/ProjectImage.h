@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
-// Puts the bytes of a Kelbon project file (.PRO) together, field by field:
-// the header, the page directory, "B", one body per page (its marker "b", its
-// position, its element records and the end code 101) and "E". Integers are
-// stored little-endian, strings as a length byte and their bytes.
+#include "flowchart/ElementKind.h"
+#include "project/RecordWriter.h"
+
+// Puts the bytes of a Kelbon project file (.PRO) together, record by record
+// (RecordWriter): the header, the page directory, "B", one body per page (its
+// marker "b", its position, its element records and the end code 101) and
+// "E".
 //
 // Everything a file can hold can be written, wrong values included (stored
 // counts that differ from the items, other kind bytes, knee separators that
@@ -25,7 +28,7 @@ namespace vormel::mkpro {
 
 struct ProjectHeader {
     std::string name{};
-    std::array<std::uint8_t, 8> date{};  // stored as is; never interpreted
+    std::array<std::uint8_t, HeaderRecord::kDateSize> date{};  // stored as is; never interpreted
     std::string file{};
     std::string author{};
     std::string code{};
@@ -33,7 +36,7 @@ struct ProjectHeader {
 };
 
 struct PageHeader {
-    static constexpr std::size_t kNameRoom = 49;
+    static constexpr std::size_t kNameRoom = PageEntryRecord::kNameRoom;
 
     std::string name{};  // at most kNameRoom bytes
     std::optional<std::uint8_t> nameLength{};  // stored length byte; default: the name's length
@@ -41,16 +44,8 @@ struct PageHeader {
     std::uint16_t position = 0;
 };
 
-enum class ElementKind { Block, Process, Condition, Entry, Exit, Constants, Variables, Comment, Connector };
-
-struct Knee {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    std::uint8_t type = 0;
-    std::array<std::uint8_t, 4> separator{};  // written before the knee
-};
+using vormel::ElementKind;  // Other is no element a file can hold
+using Knee = KneeRecord;
 
 // One element record. Only the fields of its kind are written, in the
 // record's order; the others are ignored.
@@ -87,7 +82,8 @@ struct Element {
 };
 
 // Thrown for a value that the file cannot hold (a page name of more than 49
-// bytes, an entry name that is not one byte, an element before any page).
+// bytes, an entry name that is not one byte, an element of no kind, an
+// element before any page).
 class ImageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -172,7 +172,7 @@ TEST_F(TarnicTest, CommandLineSwitchesAndNames) {
         const char* written;  // the .VRL file that must exist afterwards, if any
     };
     const std::string kHelp = kBanner + kSyntax;
-    // tarnic has no switches of its own.
+    // The switches of both programs, then tarnic's own.
     const std::string kSwitches = Crlf(
         "\n"
         "Switches:\n"
@@ -180,7 +180,9 @@ TEST_F(TarnicTest, CommandLineSwitchesAndNames) {
         "  -h, --help           show this text (exit code 0)\n"
         "  --version            show the version line (exit code 0)\n"
         "  -?, /?               show the syntax text (exit code 255)\n"
-        "  --                   end of the switches: every later argument is a source name\n");
+        "  --                   end of the switches: every later argument is a source name\n"
+        "  --to-pro             the way back: read object tree text (default .VRL) and write BASE.PRO\n"
+        "  --force              with --to-pro: replace an existing BASE.PRO\n");
     const Case cases[] = {
         {{}, 255, kHelp, nullptr},
         {{"/q"}, 255, kHelp, nullptr},
