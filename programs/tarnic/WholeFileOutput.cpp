@@ -18,6 +18,10 @@ namespace vormel {
 
 namespace {
 
+[[noreturn]] void ThrowOutputExists(const std::string& name) {
+    throw FatalError(kOutputExistsExitCode, "Fatal: output file " + name + " exists (use --force to replace it)");
+}
+
 // The permissions a new file gets: all that the process's mask lets through.
 constexpr mode_t kNewFileMode = 0666;
 
@@ -65,6 +69,21 @@ public:
         path_.clear();
     }
 
+    // Gives the file the target's name unless something has that name, in
+    // one step: a second link fails where the name is taken, where a check
+    // before the rename would leave a moment for a file to come. A file
+    // system without links gets the check and the rename.
+    void TakeFreeName() {
+        if (::link(path_.c_str(), target_.c_str()) == 0) {
+            ::unlink(path_.c_str());
+            path_.clear();
+            return;
+        }
+        if (errno == EEXIST) ThrowOutputExists(target_);
+        RefuseExistingOutput(target_);
+        Rename();
+    }
+
 private:
     // Ends the run with the error that errno holds; the destructor removes
     // what was made.
@@ -79,18 +98,18 @@ private:
 
 void RefuseExistingOutput(const std::string& name) {
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(name, ignored))) {
-        throw FatalError(kOutputExistsExitCode,
-                         "Fatal: output file " + name + " exists (use --force to replace it)");
-    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ignored))) ThrowOutputExists(name);
 }
 
 void WriteWholeFile(const std::string& name, std::span<const std::string> pieces, bool replace) {
     NewFileBeside file(name);
     for (const std::string& piece : pieces) file.Write(piece);
     file.Close();
-    if (!replace) RefuseExistingOutput(name);
-    file.Rename();
+    if (replace) {
+        file.Rename();
+    } else {
+        file.TakeFreeName();
+    }
 }
 
 }  // namespace vormel

@@ -18,10 +18,10 @@ void RefuseExistingOutput(const std::string& name);
 
 // Writes Pieces, one after the other, as the file Name: into a new file
 // beside it first, which then takes the name, so that Name never holds a
-// part of them. Unless Replace,
-// a file that has come to have the name in the meantime stays as it is
-// (RefuseExistingOutput). A failure is FatalError(101), "Fatal: cannot
-// write file NAME (REASON)", and leaves nothing behind.
+// part of them. Unless Replace, a file that has come to have the name in the
+// meantime stays as it is (RefuseExistingOutput's line). A failure is
+// FatalError(101), "Fatal: cannot write file NAME (REASON)", and leaves
+// nothing behind.
 void WriteWholeFile(const std::string& name, std::span<const std::string> pieces, bool replace);
 
 }  // namespace vormel
