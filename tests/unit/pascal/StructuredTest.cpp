@@ -219,13 +219,15 @@ TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
               "cannot be moved\r\n");
 }
 
-// An element reached twice without a label gets "goto ;" either way.
+// An element marked written in the source is never written here: the jump
+// to it gets "goto ;" either way.
 TEST_F(StructuredTest, JumpWithoutLabelKeepsLabelsAndJumps) {
     const auto build = [] {
         auto project = NewProject();
         TDataObject& list = AddObject(*project, "List", "Name: Main");
         AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: w2");
-        AddObject(list, "Process", "Tag: 2; Name: A; Inputs: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
+        AddObject(list, "Process",
+                  "Tag: 2; Name: A; __Processed: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
         AddObject(list, "Condition", "Tag: 3; Strings: 1; String0: X; Outputs: 1; Output0: w2");
         AddObject(list, "Exit", "Tag: 4");
         for (const char* tag : {"2", "3", "4"}) AddConnector(list, std::string("w") + tag, tag);
