@@ -127,7 +127,8 @@ void FlowTracer::LabelLate(int row) {
 void FlowTracer::WriteLateLabels() {
     if (lateLabelled_.empty()) return;
     std::vector<int> labelledAt(program_.lines.size() + 1, 0);  // per line: its row + 1
-    for (int row : lateLabelled_) labelledAt[static_cast<std::size_t>(states_[static_cast<std::size_t>(row)].line)] = row + 1;
+    for (int row : lateLabelled_)
+        labelledAt[static_cast<std::size_t>(states_[static_cast<std::size_t>(row)].line)] = row + 1;
     std::vector<GotoLine> lines;
     lines.reserve(program_.lines.size() + lateLabelled_.size());
     for (std::size_t i = 0; i < program_.lines.size(); ++i) {

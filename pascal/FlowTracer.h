@@ -80,7 +80,7 @@ private:
     const GeneratorMessages& messages_;
     std::vector<PendingWork> pending_;
     std::vector<ElementState> states_;  // by row
-    std::vector<int> lateLabelled_;      // rows labelled by LabelLate
+    std::vector<int> lateLabelled_;     // rows labelled by LabelLate
 };
 
 }  // namespace vormel

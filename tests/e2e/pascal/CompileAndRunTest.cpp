@@ -114,10 +114,12 @@ TEST_F(CompileAndRunTest, UnderstatedInputsStillGiveEveryJumpItsLabel) {
         auto project = NewProject("Count");
         TDataObject& list = AddMainList(*project, {"2", "3", "4", "5", "6", "7"});
         AddObject(list, "Process", "Tag: 2; Strings: 1; String0: I := 0; Outputs: 1; Output0: t3");
-        AddObject(list, "Process", "Tag: 3; " + std::string(inputs) +
-                                       "Strings: 1; String0: I := I + 1; Outputs: 1; Output0: t4");
-        AddObject(list, "Block", "Tag: 4; Strings: 2; String0: Write(I);; String1: Write(' ');; Outputs: 2; "
-                                 "Output0: t6; Output1: t5");
+        AddObject(
+            list, "Process",
+            "Tag: 3; " + std::string(inputs) + "Strings: 1; String0: I := I + 1; Outputs: 1; Output0: t4");
+        AddObject(list, "Block",
+                  "Tag: 4; Strings: 2; String0: Write(I);; String1: Write(' ');; Outputs: 2; "
+                  "Output0: t6; Output1: t5");
         AddObject(list, "Condition", "Tag: 5; Strings: 1; String0: I < 5; Outputs: 1; Output0: t3");
         AddObject(list, "Process", "Tag: 6; Strings: 1; String0: WriteLn; Outputs: 1; Output0: t7");
         AddObject(list, "Exit", "Tag: 7; Name: Done");

@@ -61,8 +61,9 @@ TEST(MessageObserverTest, WarningsReachTheObserverWithTheirElementAndStillGoToTh
     EXPECT_EQ(observer.heard[0].line, "Warning: process Nothing is empty");
     // The way back to the process its Inputs did not announce gives it a label.
     EXPECT_EQ(observer.heard[1].element, &empty);
-    EXPECT_EQ(observer.heard[1].line, "Warning: more ways lead to process (tag = 2, name = \"nothing\") than its "
-                                      "Inputs say: it gets the label Label2");
+    EXPECT_EQ(observer.heard[1].line,
+              "Warning: more ways lead to process (tag = 2, name = \"nothing\") than its "
+              "Inputs say: it gets the label Label2");
     EXPECT_EQ(observer.heard[2].element, &lonely);
     EXPECT_EQ(observer.heard[2].line,
               "Warning: no unconditional way from process (tag = 3, name = \"lonely\")");

@@ -163,13 +163,14 @@ TEST_F(StatementTest, JumpToElementWithUnderstatedInputsGetsItsLabel) {
     for (const char* tag : {"3", "5", "x"}) AddConnector(list, std::string("c") + tag, tag);
     const GeneratorRun run = RunGenerator(project.get());
     const std::vector<std::string> expected = {
-        "  A;", "  if (B) then", "  begin", "  Label5: { hmm... }", "    C;",
-        "    Exit; { Quit }", "  end;", "  goto Label5; { hmm... }",
+        "  A;",   "  if (B) then",      "  begin", "  Label5: { hmm... }",
+        "    C;", "    Exit; { Quit }", "  end;",  "  goto Label5; { hmm... }",
     };
     EXPECT_EQ(StatementLines(run), expected);
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "  Labely, Label5;"), run.lines.end());
     EXPECT_EQ(run.console,
-              "Warning: more ways lead to process (tag = 5, name = \"once\") than its Inputs say: it gets the label "
+              "Warning: more ways lead to process (tag = 5, name = \"once\") than its Inputs say: it gets "
+              "the label "
               "Label5\r\n");
 }
 

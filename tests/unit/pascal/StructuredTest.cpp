@@ -226,8 +226,9 @@ TEST_F(StructuredTest, JumpWithoutLabelKeepsLabelsAndJumps) {
         auto project = NewProject();
         TDataObject& list = AddObject(*project, "List", "Name: Main");
         AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: w2");
-        AddObject(list, "Process",
-                  "Tag: 2; Name: A; __Processed: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
+        AddObject(
+            list, "Process",
+            "Tag: 2; Name: A; __Processed: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
         AddObject(list, "Condition", "Tag: 3; Strings: 1; String0: X; Outputs: 1; Output0: w2");
         AddObject(list, "Exit", "Tag: 4");
         for (const char* tag : {"2", "3", "4"}) AddConnector(list, std::string("w") + tag, tag);
