@@ -14,7 +14,8 @@ int Draw(std::mt19937& random, int low, int high) { return std::uniform_int_dist
 // follows it and gives back its first node.
 class StructuredBuilder {
 public:
-    StructuredBuilder(std::mt19937& random, Chart& chart) : random_(random), chart_(chart) {}
+    StructuredBuilder(std::mt19937& random, Chart& chart, bool exits)
+        : random_(random), chart_(chart), exits_(exits) {}
 
     int Shape(int budget, int next, int depth) {
         if (budget <= 1 || depth > 6) return Statement(next);
@@ -49,7 +50,13 @@ public:
             chart_.nodes[test].whenTrue = body;
             return body;
         }
-        default: return Statement(next);
+        default: {  // a statement; with exits, an if whose body ends at the exit
+            if (!exits_) return Statement(next);
+            const int head = NewNode();
+            chart_.nodes[head].next = next;
+            chart_.nodes[head].whenTrue = Shape(budget - 1, kChartExit, depth + 1);
+            return head;
+        }
         }
     }
 
@@ -67,6 +74,7 @@ private:
 
     std::mt19937& random_;
     Chart& chart_;
+    bool exits_;
 };
 
 // Node 0 must be the first: the shapes are numbered as they are made, so the
@@ -127,9 +135,9 @@ std::vector<int> ForwardDominators(const Chart& chart) {
 
 }  // namespace
 
-Chart StructuredChart(std::mt19937& random, int size) {
+Chart StructuredChart(std::mt19937& random, int size, bool exits) {
     Chart chart;
-    StructuredBuilder builder(random, chart);
+    StructuredBuilder builder(random, chart, exits);
     // Long charts are a sequence of shapes of a few dozen nodes each.
     int first = kChartExit;
     while (static_cast<int>(chart.nodes.size()) < size) {

@@ -28,8 +28,10 @@ struct Chart {
     std::vector<ChartNode> nodes;  // the entry leads to node 0
 };
 
-// Built from sequences, ifs, if-elses, while and repeat loops, nested.
-Chart StructuredChart(std::mt19937& random, int size);
+// Built from sequences, ifs, if-elses, while and repeat loops, nested; with
+// Exits also ifs whose body ends at the exit ("if C then begin ...; Exit
+// end"), inside loops as anywhere else.
+Chart StructuredChart(std::mt19937& random, int size, bool exits = false);
 // Ways forward at random, ways back only to nodes that dominate their start:
 // the graph is reducible. SharedConditions adds conditions reached twice.
 Chart ReducibleChart(std::mt19937& random, int size, bool sharedConditions);

@@ -285,6 +285,17 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     EXPECT_NE(BuildAndRun("MUTANT"), trace);
 }
 
+// Structured shapes with ifs whose body ends at the exit, inside loops as
+// anywhere else: the exit's code stands where its test is.
+TEST_F(StructuredDifferentialTest, ExitsFromLoopsBehaveTheSame) {
+    std::vector<Procedure> procedures;
+    for (int i = 0; i < 40; ++i) {
+        procedures.push_back(
+            ChartProcedure("X_" + std::to_string(i), StructuredChart(random_, 3 + i / 2, true), 3000));
+    }
+    ExpectSameTraces(procedures, Inputs(random_, 400));
+}
+
 Procedure ElementsProcedure(const std::string& name, const std::vector<ListElement>& elements) {
     return {name, [name, elements](TDataObject& project) { AddElementList(project, name, elements); }, 300};
 }
