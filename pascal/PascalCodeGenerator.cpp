@@ -164,7 +164,7 @@ void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& 
     WriteText(name);
     WriteLine(";");
     program_.declaredLabels = AttachLabels(rows);
-    const LaidOutProcedure procedure{list, name, program_.declaredLabels, program_};
+    const LaidOutProcedure procedure{list, name, program_.declaredLabels, program_, procedureNames_};
     try {
         if (rows.Entry() < 0) messages.Fatal(&list, "no entry point to code in procedure " + name);
         FlowTracer(program_, messages).FollowWays(rows.Entry(), 1);

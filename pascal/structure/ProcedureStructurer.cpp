@@ -8,6 +8,7 @@
 #include "pascal/GeneratorMessages.h"
 #include "pascal/LabelName.h"
 #include "pascal/structure/FlowAnalysis.h"
+#include "pascal/structure/Identifiers.h"
 #include "pascal/structure/MovableText.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
@@ -16,7 +17,8 @@
 
 namespace vormel {
 
-ProcedureStructurer::ProcedureStructurer(const GotoProgram& program) : program_(program) {
+ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::vector<std::string>& reserved)
+    : program_(program) {
     if (!PassesGate()) return;
     graph_ = BuildControlFlowGraph(program);
     if (!graph_) {
@@ -26,6 +28,7 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program) : program_(
     const FlowAnalysis analysis(*graph_);
     structured_ = StructureGraph(*graph_, analysis);
     if (!NameLabels()) return;
+    NameFlags(reserved);
     if (!StructureMatchesGraph(structured_, *graph_, analysis)) Refuse("its structured form did not check out");
 }
 
@@ -69,6 +72,22 @@ bool ProcedureStructurer::NameLabels() {
         labels_.push_back(std::move(name));
     }
     return true;
+}
+
+// Exit flags are named "Leave" and a number, the first numbers whose names
+// are neither reserved nor in the texts of the list, case aside.
+void ProcedureStructurer::NameFlags(const std::vector<std::string>& reserved) {
+    if (structured_.flags == 0) return;
+    std::unordered_set<std::string> taken = IdentifiersIn(program_.rows);
+    for (const std::string& name : reserved) taken.insert(LowerStr(name));
+    std::string declaration;
+    for (int number = 1; static_cast<int>(structured_.flagNames.size()) < structured_.flags; ++number) {
+        std::string name = "Leave" + std::to_string(number);
+        if (taken.count(LowerStr(name)) > 0) continue;
+        declaration += (declaration.empty() ? "" : ", ") + name;
+        structured_.flagNames.push_back(std::move(name));
+    }
+    variables_.push_back(declaration + ": Boolean;");
 }
 
 void ProcedureStructurer::Write(TCodeGenerator& out) const {

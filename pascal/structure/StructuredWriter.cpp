@@ -130,6 +130,16 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
             statements_.WriteExit(source_.rows.Name(RowOf(statement.node)), level);
         }
         break;
+    case StructuredKind::SetFlag:
+        WriteIndented(level, program.flagNames.at(statement.flag) + " := True;");
+        break;
+    case StructuredKind::ClearFlag:
+        WriteIndented(level, program.flagNames.at(statement.flag) + " := False;");
+        break;
+    case StructuredKind::TestFlag:
+        WriteIndented(level, "if " + program.flagNames.at(statement.flag) + " then");
+        WriteCompound(statement.body, level);
+        break;
     case StructuredKind::Jump:
     case StructuredKind::Nothing: break;
     }

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "pascal/structure/OnePassBlocks.h"
+#include "pascal/structure/ExitFlags.h"
 
 namespace vormel {
 
@@ -23,7 +23,7 @@ public:
         LayOut();
         ShapeAndLowerJumps();
         FlattenGuards();
-        LeaveOnePassBlocks();
+        TurnGotos();
         PlaceLabels();
         return std::move(program_);
     }
@@ -51,8 +51,9 @@ private:
     // its test): the last in reverse postorder of the best rank. A tail
     // with one way in that does not follow its loop stands where the way
     // starts: it never comes back, so no jump leads out to it. Every other
-    // node is written after its immediate dominator's code when several
-    // forward ways reach it, else in place of its one forward way.
+    // node that several forward ways reach is written after the loop it
+    // leaves, behind the follow, or else after its immediate dominator's
+    // code; a node with one forward way stands in its place.
     void PlaceNodes() {
         std::vector<int> leftLoop(graph_.nodes.size(), -1);
         std::vector<int> loopFollow(graph_.nodes.size(), -1);
@@ -70,13 +71,10 @@ private:
         for (int node : analysis_.NodesInOrder()) {
             if (node == graph_.entry) continue;
             const int loop = leftLoop[node];
-            if (loop != -1 && loopFollow[loop] == node) {
-                afterLoop_[loop].push_back(node);
-                placed_[node] = 1;
-            } else if (analysis_.ForwardInputs(node) > 1) {
-                follows_[analysis_.ImmediateDominator(node)].push_back(node);
-                placed_[node] = 1;
-            }
+            const bool follows = loop != -1 && loopFollow[loop] == node;
+            if (!follows && analysis_.ForwardInputs(node) <= 1) continue;
+            (loop != -1 ? afterLoop_[loop] : follows_[analysis_.ImmediateDominator(node)]).push_back(node);
+            placed_[node] = 1;
         }
     }
 
@@ -335,9 +333,10 @@ private:
         return -1;
     }
 
-    void LeaveOnePassBlocks() {
+    // Gotos become Breaks out of blocks where they can, else exit flags.
+    void TurnGotos() {
         if (program_.gotos == 0) return;
-        program_.gotos -= BreakOutOfOnePassBlocks(program_);
+        program_.gotos -= LeaveByExitFlags(program_);
         gotoTargets_.clear();
         for (const StructuredStatement& statement : program_.statements) {
             if (statement.kind == StructuredKind::Goto) gotoTargets_.insert(statement.entry);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -183,9 +184,9 @@ std::vector<std::string> ProcedureLines(const std::vector<std::string>& program,
     return lines;
 }
 
-bool HasGoto(const std::vector<std::string>& lines) {
+bool HasGotoOrLabel(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        if (line.find("goto ") != std::string::npos) return true;
+        if (line.find("goto ") != std::string::npos || line.starts_with("label ")) return true;
     }
     return false;
 }
@@ -221,6 +222,17 @@ protected:
 
     std::vector<std::string> ProgramLines(const std::string& name) const {
         return SplitLines(ReadFileBytes(dir_.File(name + ".PP")));
+    }
+
+    // The structured program writes each of the procedures without a label
+    // or a goto.
+    void ExpectNoGoto(const std::vector<Procedure>& procedures) const {
+        const std::vector<std::string> program = ProgramLines("SHAPED");
+        for (const Procedure& procedure : procedures) {
+            const std::vector<std::string> lines = ProcedureLines(program, procedure.name);
+            EXPECT_FALSE(lines.empty()) << procedure.name;
+            EXPECT_FALSE(HasGotoOrLabel(lines)) << procedure.name;
+        }
     }
 
     // Both programs of the procedures, their traces compared; every way of
@@ -268,13 +280,11 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
         procedures.push_back(ChartProcedure("I_" + std::to_string(i), IrreducibleChart(random, 4 + i / 2), 300));
     }
     const std::string trace = ExpectSameTraces(procedures, Inputs(random, 30));
-    const std::vector<std::string> program = ProgramLines("SHAPED");
-    for (int i = 0; i < 30; ++i) {
-        const std::string name = "S_" + std::to_string(i);
-        const std::vector<std::string> lines = ProcedureLines(program, name);
-        EXPECT_FALSE(lines.empty()) << name;
-        EXPECT_FALSE(HasGoto(lines)) << name;
-    }
+    // The structured shapes and the reducible graphs without conditions
+    // reached twice.
+    std::vector<Procedure> reducible(procedures.begin(), procedures.begin() + 30);
+    for (int i = 0; i < 30; i += 2) reducible.push_back(procedures[30 + static_cast<std::size_t>(i)]);
+    ExpectNoGoto(reducible);
     // The comparison catches a fault: the first repeat loop's test turned
     // round gives another trace.
     std::string mutant = ReadFileBytes(dir_.File("SHAPED.PP"));
@@ -283,6 +293,13 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     mutant.replace(until, 11, "until (");
     WriteFileBytes(dir_.File("MUTANT.PP"), mutant);
     EXPECT_NE(BuildAndRun("MUTANT"), trace);
+    // So does an exit flag never reset: each flag cleared at the start of
+    // its procedure only.
+    const std::regex reset(R"(\n {4,}Leave\d+ := False;\r?\n)");
+    const std::string shaped = ReadFileBytes(dir_.File("SHAPED.PP"));
+    ASSERT_TRUE(std::regex_search(shaped, reset));
+    WriteFileBytes(dir_.File("NORESET.PP"), std::regex_replace(shaped, reset, "\n"));
+    EXPECT_NE(BuildAndRun("NORESET"), trace);
 }
 
 // Structured shapes with ifs whose body ends at the exit, inside loops as
@@ -294,6 +311,7 @@ TEST_F(StructuredDifferentialTest, ExitsFromLoopsBehaveTheSame) {
             ChartProcedure("X_" + std::to_string(i), StructuredChart(random_, 3 + i / 2, true), 3000));
     }
     ExpectSameTraces(procedures, Inputs(random_, 400));
+    ExpectNoGoto(procedures);
 }
 
 Procedure ElementsProcedure(const std::string& name, const std::vector<ListElement>& elements) {
@@ -365,7 +383,7 @@ TEST_F(StructuredDifferentialTest, LongestPagesBehaveTheSame) {
     procedures.back().stepLimit = 20000;
     for (Procedure& procedure : procedures) procedure.everyWay = false;  // too many ways for a few inputs
     ExpectSameTraces(procedures, {"0", "1", "01", "10", "0011", "011", "0111011101101"});
-    EXPECT_FALSE(HasGoto(ProcedureLines(ProgramLines("SHAPED"), "LongShapes")));
+    ExpectNoGoto({procedures[0], procedures[1], procedures[2]});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pascal/FlowTracer.h"
@@ -399,6 +400,38 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
         EXPECT_TRUE(StructureMatchesGraph(structured.structure, structured.graph, analysis));
     }
     EXPECT_GT(faults, 50);
+}
+
+// The self-check follows the exit flags: a flag never set, or never
+// cleared once its way out is done, is seen.
+TEST(StructurerTest, SelfCheckSeesPlantedFlagFaults) {
+    std::mt19937 random(13);
+    int faults = 0;
+    for (int i = 0; i < 60; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 8 + i % 30, false));
+        StructuredProgram& program = structured.structure;
+        const FlowAnalysis analysis(structured.graph);
+        std::vector<int> planted;  // each SetFlag, and each ClearFlag on a way out
+        for (const StructuredStatement& statement : program.statements) {
+            if (statement.kind == StructuredKind::TestFlag) {
+                for (int number : program.lists[statement.body]) {
+                    if (program.statements[number].kind == StructuredKind::ClearFlag)
+                        planted.push_back(number);
+                }
+            }
+            if (statement.kind == StructuredKind::SetFlag)
+                planted.push_back(static_cast<int>(&statement - program.statements.data()));
+        }
+        for (int number : planted) {
+            const StructuredKind kind =
+                std::exchange(program.statements[number].kind, StructuredKind::Nothing);
+            EXPECT_FALSE(StructureMatchesGraph(program, structured.graph, analysis)) << i;
+            program.statements[number].kind = kind;
+            ++faults;
+        }
+        EXPECT_TRUE(StructureMatchesGraph(program, structured.graph, analysis));
+    }
+    EXPECT_GT(faults, 60);
 }
 
 }  // namespace
