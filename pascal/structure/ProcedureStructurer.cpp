@@ -10,6 +10,7 @@
 #include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/Identifiers.h"
 #include "pascal/structure/MovableText.h"
+#include "pascal/structure/NodeSplitting.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
 #include "pascal/structure/StructuredWriter.h"
@@ -24,6 +25,14 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::
     if (!graph_) {
         Refuse("a jump goes to no label");
         return;
+    }
+    std::optional<CopiedGraph> copied = SplitIrreducibleNodes(*graph_);
+    if (copied) {
+        if (!CopiesFlowOf(*copied, *graph_)) {
+            Refuse("its copied elements did not check out");
+            return;
+        }
+        graph_ = std::move(copied->graph);
     }
     const FlowAnalysis analysis(*graph_);
     structured_ = StructureGraph(*graph_, analysis);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "pascal/structure/ControlFlowGraph.h"
 #include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/MovableText.h"
+#include "pascal/structure/NodeSplitting.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
 #include "tests/support/CountingDemo.h"
@@ -189,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"  A;", "  if (X > 0) then", "  begin", "    Exit; { x }", "  end;", "  C;", "  Exit; { y }"}}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
-// Two ways into one loop: the second one stays a goto, with the one label
-// it needs.
-TEST_F(StructuredTest, IrreducibleLoopKeepsOneGoto) {
+// Two ways into one loop: the element the second way enters is copied for
+// it, and no label is left.
+TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
     AddElementList(*project, "Main", {{"e", "Entry", "", {"p1"}},
                                       {"p1", "Process", "A", {"c1", "p2"}},
@@ -202,12 +204,33 @@ TEST_F(StructuredTest, IrreducibleLoopKeepsOneGoto) {
                                       {"c3", "Condition", "Z", {"x"}},
                                       {"x", "Exit", "", {}}});
     const GeneratorRun run = RunGenerator(project.get(), true);
-    const std::vector<std::string> text = ProcedureText(run, "Main");
-    ASSERT_GE(text.size(), 3u);
-    EXPECT_EQ(text[1], "label { hmm... }");
-    int gotos = 0;
-    for (const std::string& line : text) gotos += line.find("goto ") != std::string::npos;
-    EXPECT_EQ(gotos, 1) << ::testing::PrintToString(text);
+    const std::vector<std::string> expected = {"procedure Main;",
+                                               "begin",
+                                               "  A;",
+                                               "  if (X) then",
+                                               "  begin",
+                                               "    C;",
+                                               "    if (Z) then",
+                                               "    begin",
+                                               "      Exit; { x }",
+                                               "    end;",
+                                               "  end;",
+                                               "  while True do",
+                                               "  begin",
+                                               "    B;",
+                                               "    if (Y) then",
+                                               "    begin",
+                                               "      Exit; { x }",
+                                               "    end;",
+                                               "    C;",
+                                               "    if (Z) then",
+                                               "    begin",
+                                               "      Exit; { x }",
+                                               "    end;",
+                                               "  end;",
+                                               "  Exit; { x }",
+                                               "end; {Main}"};
+    EXPECT_EQ(ProcedureText(run, "Main"), expected);
     EXPECT_EQ(run.console, "");
 }
 
@@ -315,6 +338,11 @@ Structured StructureChart(const Chart& chart) {
     result.program.rows = ListRows(list);
     FlowTracer(result.program, GeneratorMessages(console)).FollowWays(result.program.rows.Entry(), 1);
     result.graph = *BuildControlFlowGraph(result.program);
+    const std::optional<CopiedGraph> copied = SplitIrreducibleNodes(result.graph);
+    if (copied) {
+        EXPECT_TRUE(CopiesFlowOf(*copied, result.graph));
+        result.graph = copied->graph;
+    }
     const FlowAnalysis analysis(result.graph);
     result.structure = StructureGraph(result.graph, analysis);
     result.irreducibleWays = analysis.IrreducibleWays();

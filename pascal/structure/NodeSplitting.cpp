@@ -1,0 +1,82 @@
+#include "pascal/structure/NodeSplitting.h"
+
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "pascal/structure/FlowAnalysis.h"
+
+namespace vormel {
+
+namespace {
+
+// One round: the copy of every node an irreducible way enters, and those
+// ways led to it. False when the graph would outgrow Limit nodes.
+bool SplitOnce(CopiedGraph& copied, const FlowAnalysis& analysis, std::size_t limit) {
+    struct Way {
+        int from;
+        bool otherwise;  // the way when the condition does not hold
+    };
+    ControlFlowGraph& graph = copied.graph;
+    std::vector<Way> ways;
+    for (int from : analysis.NodesInOrder()) {
+        const FlowNode& node = graph.nodes[from];
+        if (node.kind == FlowNodeKind::Exit) continue;
+        if (node.next != kProcedureEnd && analysis.IsIrreducibleWay(from, node.next))
+            ways.push_back({from, false});
+        if (node.kind == FlowNodeKind::Condition && node.otherwise != kProcedureEnd &&
+            analysis.IsIrreducibleWay(from, node.otherwise)) {
+            ways.push_back({from, true});
+        }
+    }
+    std::unordered_map<int, int> copyOf;
+    for (const Way& way : ways) {
+        const int target = way.otherwise ? graph.nodes[way.from].otherwise : graph.nodes[way.from].next;
+        const auto [found, added] = copyOf.try_emplace(target, static_cast<int>(graph.nodes.size()));
+        if (added) {
+            if (graph.nodes.size() >= limit) return false;
+            const FlowNode copy = graph.nodes[target];
+            copied.origin.push_back(copied.origin[target]);
+            graph.nodes.push_back(copy);
+        }
+        (way.otherwise ? graph.nodes[way.from].otherwise : graph.nodes[way.from].next) = found->second;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<CopiedGraph> SplitIrreducibleNodes(const ControlFlowGraph& graph) {
+    std::optional<FlowAnalysis> analysis(std::in_place, graph);
+    if (analysis->IrreducibleWays() == 0) return std::nullopt;
+    const std::size_t limit = graph.nodes.size() + analysis->NodesInOrder().size();
+    CopiedGraph copied{graph, {}};
+    for (std::size_t node = 0; node < graph.nodes.size(); ++node)
+        copied.origin.push_back(static_cast<int>(node));
+    for (int round = 0; round < kMaxSplittingRounds; ++round) {
+        if (!SplitOnce(copied, *analysis, limit)) return std::nullopt;
+        analysis.emplace(copied.graph);
+        if (analysis->IrreducibleWays() == 0) return copied;
+    }
+    return std::nullopt;
+}
+
+bool CopiesFlowOf(const CopiedGraph& copy, const ControlFlowGraph& original) {
+    const auto origin = [&copy](int node) {
+        return node == kProcedureEnd ? kProcedureEnd : copy.origin[node];
+    };
+    if (copy.origin.size() != copy.graph.nodes.size() || origin(copy.graph.entry) != original.entry)
+        return false;
+    for (std::size_t node = 0; node < copy.graph.nodes.size(); ++node) {
+        const FlowNode& mine = copy.graph.nodes[node];
+        const FlowNode& theirs = original.nodes[static_cast<std::size_t>(copy.origin[node])];
+        if (mine.kind != theirs.kind || mine.line != theirs.line) return false;
+        if (mine.kind == FlowNodeKind::Exit) continue;
+        if (origin(mine.next) != theirs.next) return false;
+        if (mine.kind == FlowNodeKind::Condition && origin(mine.otherwise) != theirs.otherwise) return false;
+    }
+    return true;
+}
+
+}  // namespace vormel
