@@ -62,19 +62,51 @@ std::optional<CopiedGraph> SplitIrreducibleNodes(const ControlFlowGraph& graph) 
     return std::nullopt;
 }
 
+namespace {
+
+constexpr int kLost = -2;
+
+// Where a way of the copy leads among the original's nodes: through the
+// nodes of no element, the state they set deciding their tests; kLost where
+// a test finds no state set, or they go round.
+int OriginalTarget(const CopiedGraph& copy, int node) {
+    bool set = false;
+    int state = 0;
+    for (std::size_t steps = 0; node != kProcedureEnd; ++steps) {
+        const FlowNode& flow = copy.graph.nodes[static_cast<std::size_t>(node)];
+        if (flow.line != kNoLine) return copy.origin[static_cast<std::size_t>(node)];
+        if (steps > copy.graph.nodes.size() || flow.kind == FlowNodeKind::Exit) return kLost;
+        if (flow.kind == FlowNodeKind::Statement) {
+            set = true;
+            state = flow.state;
+            node = flow.next;
+        } else if (!set) {
+            return kLost;
+        } else {
+            node = state < flow.state ? flow.next : flow.otherwise;
+        }
+    }
+    return kProcedureEnd;
+}
+
+}  // namespace
+
 bool CopiesFlowOf(const CopiedGraph& copy, const ControlFlowGraph& original) {
-    const auto origin = [&copy](int node) {
-        return node == kProcedureEnd ? kProcedureEnd : copy.origin[node];
-    };
-    if (copy.origin.size() != copy.graph.nodes.size() || origin(copy.graph.entry) != original.entry)
+    if (copy.origin.size() != copy.graph.nodes.size() ||
+        OriginalTarget(copy, copy.graph.entry) != original.entry) {
         return false;
+    }
     for (std::size_t node = 0; node < copy.graph.nodes.size(); ++node) {
         const FlowNode& mine = copy.graph.nodes[node];
+        if (mine.line == kNoLine) continue;  // followed from the ways that reach it
         const FlowNode& theirs = original.nodes[static_cast<std::size_t>(copy.origin[node])];
         if (mine.kind != theirs.kind || mine.line != theirs.line) return false;
         if (mine.kind == FlowNodeKind::Exit) continue;
-        if (origin(mine.next) != theirs.next) return false;
-        if (mine.kind == FlowNodeKind::Condition && origin(mine.otherwise) != theirs.otherwise) return false;
+        if (OriginalTarget(copy, mine.next) != theirs.next) return false;
+        if (mine.kind == FlowNodeKind::Condition &&
+            OriginalTarget(copy, mine.otherwise) != theirs.otherwise) {
+            return false;
+        }
     }
     return true;
 }

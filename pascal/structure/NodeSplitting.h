@@ -8,7 +8,8 @@
 namespace vormel {
 
 // A graph whose nodes copy those of another: Origin holds, per node, the
-// node of the other graph whose element it writes.
+// node of the other graph whose element it writes (-1 for a node of no
+// element, see StateDispatch.h).
 struct CopiedGraph {
     ControlFlowGraph graph;
     std::vector<int> origin;
@@ -27,7 +28,8 @@ std::optional<CopiedGraph> SplitIrreducibleNodes(const ControlFlowGraph& graph);
 
 // Whether Copy goes as Original does: the same entry, and every node with
 // the kind, line and ways of the node it copies, its ways reaching copies of
-// that node's successors.
+// that node's successors, through nodes of no element as the state they set
+// decides.
 bool CopiesFlowOf(const CopiedGraph& copy, const ControlFlowGraph& original);
 
 }  // namespace vormel

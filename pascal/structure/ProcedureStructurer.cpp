@@ -10,7 +10,7 @@
 #include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/Identifiers.h"
 #include "pascal/structure/MovableText.h"
-#include "pascal/structure/NodeSplitting.h"
+#include "pascal/structure/StateDispatch.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
 #include "pascal/structure/StructuredWriter.h"
@@ -26,7 +26,7 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::
         Refuse("a jump goes to no label");
         return;
     }
-    std::optional<CopiedGraph> copied = SplitIrreducibleNodes(*graph_);
+    std::optional<CopiedGraph> copied = ReducibleCopy(*graph_);
     if (copied) {
         if (!CopiesFlowOf(*copied, *graph_)) {
             Refuse("its copied elements did not check out");
@@ -37,7 +37,7 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::
     const FlowAnalysis analysis(*graph_);
     structured_ = StructureGraph(*graph_, analysis);
     if (!NameLabels()) return;
-    NameFlags(reserved);
+    NameVariables(reserved);
     if (!StructureMatchesGraph(structured_, *graph_, analysis)) Refuse("its structured form did not check out");
 }
 
@@ -70,6 +70,10 @@ bool ProcedureStructurer::NameLabels() {
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     std::unordered_set<std::string> seen;
     for (int node : targets) {
+        if (graph_->nodes[node].line == kNoLine) {
+            Refuse("a jump goes into its dispatch");
+            return false;
+        }
         const TDataObject& element = *program_.lines[graph_->nodes[node].line].element;
         std::string name = element.GetAttribute(kLabelMark);
         if (name.empty()) name = LabelName(element.GetAttribute(kTagAttribute));
@@ -83,20 +87,35 @@ bool ProcedureStructurer::NameLabels() {
     return true;
 }
 
-// Exit flags are named "Leave" and a number, the first numbers whose names
-// are neither reserved nor in the texts of the list, case aside.
-void ProcedureStructurer::NameFlags(const std::vector<std::string>& reserved) {
-    if (structured_.flags == 0) return;
+// Exit flags are named "Leave" and a number, the state variable "State"
+// and a number: the first numbers whose names are neither reserved nor in
+// the texts of the list, case aside.
+void ProcedureStructurer::NameVariables(const std::vector<std::string>& reserved) {
+    const bool dispatch = std::any_of(graph_->nodes.begin(), graph_->nodes.end(),
+                                      [](const FlowNode& node) { return node.line == kNoLine; });
+    if (structured_.flags == 0 && !dispatch) return;
     std::unordered_set<std::string> taken = IdentifiersIn(program_.rows);
     for (const std::string& name : reserved) taken.insert(LowerStr(name));
-    std::string declaration;
-    for (int number = 1; static_cast<int>(structured_.flagNames.size()) < structured_.flags; ++number) {
-        std::string name = "Leave" + std::to_string(number);
-        if (taken.count(LowerStr(name)) > 0) continue;
-        declaration += (declaration.empty() ? "" : ", ") + name;
-        structured_.flagNames.push_back(std::move(name));
+    int number = 0;
+    const auto free = [&](const std::string& base) {
+        for (;;) {
+            std::string name = base + std::to_string(++number);
+            if (taken.count(LowerStr(name)) == 0) return name;
+        }
+    };
+    if (structured_.flags > 0) {
+        std::string declaration;
+        while (static_cast<int>(structured_.flagNames.size()) < structured_.flags) {
+            structured_.flagNames.push_back(free("Leave"));
+            declaration += (declaration.empty() ? "" : ", ") + structured_.flagNames.back();
+        }
+        variables_.push_back(declaration + ": Boolean;");
     }
-    variables_.push_back(declaration + ": Boolean;");
+    if (dispatch) {
+        number = 0;
+        structured_.stateName = free("State");
+        variables_.push_back(structured_.stateName + ": Integer;");
+    }
 }
 
 void ProcedureStructurer::Write(TCodeGenerator& out) const {

@@ -41,7 +41,7 @@ public:
 private:
     bool PassesGate();
     bool NameLabels();
-    void NameFlags(const std::vector<std::string>& reserved);
+    void NameVariables(const std::vector<std::string>& reserved);
     void Refuse(std::string reason, const TDataObject* element = nullptr);
 
     const GotoProgram& program_;

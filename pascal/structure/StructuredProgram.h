@@ -52,6 +52,7 @@ struct StructuredProgram {
     // on a way out of several loops or blocks, numbered from 0.
     int flags = 0;
     std::vector<std::string> flagNames;  // given before the program is written
+    std::string stateName;               // of the dispatch's state variable, likewise
 };
 
 }  // namespace vormel

@@ -264,9 +264,9 @@ Procedure ChartProcedure(const std::string& name, const Chart& chart, int stepLi
     return {name, [name, chart](TDataObject& project) { AddChartList(project, name, chart); }, stepLimit};
 }
 
-// Charts made of sequences, ifs, if-elses, while and repeat loops come out
-// without a single goto; random reducible and irreducible graphs, with
-// conditions reached twice, behave the same either way.
+// Charts made of sequences, ifs, if-elses, while and repeat loops, random
+// reducible and irreducible graphs, with conditions reached twice, come out
+// without a single goto or label and behave the same either way.
 TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     std::mt19937 random(20261213);
     std::vector<Procedure> procedures;
@@ -280,11 +280,7 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
         procedures.push_back(ChartProcedure("I_" + std::to_string(i), IrreducibleChart(random, 4 + i / 2), 300));
     }
     const std::string trace = ExpectSameTraces(procedures, Inputs(random, 30));
-    // The structured shapes and the reducible graphs without conditions
-    // reached twice.
-    std::vector<Procedure> reducible(procedures.begin(), procedures.begin() + 30);
-    for (int i = 0; i < 30; i += 2) reducible.push_back(procedures[30 + static_cast<std::size_t>(i)]);
-    ExpectNoGoto(reducible);
+    ExpectNoGoto(procedures);
     // The comparison catches a fault: the first repeat loop's test turned
     // round gives another trace.
     std::string mutant = ReadFileBytes(dir_.File("SHAPED.PP"));
@@ -300,6 +296,20 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     ASSERT_TRUE(std::regex_search(shaped, reset));
     WriteFileBytes(dir_.File("NORESET.PP"), std::regex_replace(shaped, reset, "\n"));
     EXPECT_NE(BuildAndRun("NORESET"), trace);
+    // And a dispatch to the wrong entry: every state set one higher.
+    const std::regex setting(R"((State\d+ := )(\d+);)");
+    ASSERT_TRUE(std::regex_search(shaped, setting));
+    std::string wrong;
+    auto end = std::sregex_iterator();
+    std::size_t copied = 0;
+    for (auto match = std::sregex_iterator(shaped.begin(), shaped.end(), setting); match != end; ++match) {
+        wrong += shaped.substr(copied, static_cast<std::size_t>(match->position()) - copied);
+        wrong += (*match)[1].str() + std::to_string(std::stoi((*match)[2].str()) + 1) + ";";
+        copied = static_cast<std::size_t>(match->position() + match->length());
+    }
+    wrong += shaped.substr(copied);
+    WriteFileBytes(dir_.File("WRONGSTATE.PP"), wrong);
+    EXPECT_NE(BuildAndRun("WRONGSTATE"), trace);
 }
 
 // Structured shapes with ifs whose body ends at the exit, inside loops as
@@ -357,6 +367,7 @@ TEST_F(StructuredDifferentialTest, SubtleChartsBehaveTheSame) {
                                           {"x", "Exit", "", {}}}),
     };
     ExpectSameTraces(procedures, Inputs(random_, 30));
+    ExpectNoGoto(procedures);
 }
 
 // Pages as long as a list may be: paths of thousands of elements.
@@ -364,8 +375,11 @@ TEST_F(StructuredDifferentialTest, LongestPagesBehaveTheSame) {
     constexpr int kLongestList = 16380;
     const Chart shapes = StructuredChart(random_, 4200);
     const Chart reducible = ReducibleChart(random_, 3850, false);
+    const Chart irreducible = IrreducibleChart(random_, 3850);
     EXPECT_GT(ChartChildCount(shapes), kLongestList * 9 / 10);
     EXPECT_GT(ChartChildCount(reducible), kLongestList * 9 / 10);
+    EXPECT_GT(ChartChildCount(irreducible), kLongestList * 9 / 10);
+    EXPECT_LE(ChartChildCount(irreducible), kLongestList);
     // Conditions nested three thousand deep: the way on from each process is
     // through its condition, the other way ends the procedure.
     std::vector<ListElement> nested = {{"e", "Entry", "", {"p0"}}};
@@ -377,13 +391,13 @@ TEST_F(StructuredDifferentialTest, LongestPagesBehaveTheSame) {
         nested.push_back({"c" + number, "Condition", "C(" + number + ")", {next}});
     }
     nested.push_back({"x", "Exit", "", {}});
-    std::vector<Procedure> procedures = {ChartProcedure("LongShapes", shapes, 20000),
-                                         ChartProcedure("LongGraph", reducible, 20000),
-                                         ElementsProcedure("DeepNesting", nested)};
+    std::vector<Procedure> procedures = {
+        ChartProcedure("LongShapes", shapes, 20000), ChartProcedure("LongGraph", reducible, 20000),
+        ChartProcedure("LongTangle", irreducible, 20000), ElementsProcedure("DeepNesting", nested)};
     procedures.back().stepLimit = 20000;
     for (Procedure& procedure : procedures) procedure.everyWay = false;  // too many ways for a few inputs
     ExpectSameTraces(procedures, {"0", "1", "01", "10", "0011", "011", "0111011101101"});
-    ExpectNoGoto({procedures[0], procedures[1], procedures[2]});
+    ExpectNoGoto(procedures);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "pascal/structure/ControlFlowGraph.h"
 #include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/MovableText.h"
-#include "pascal/structure/NodeSplitting.h"
+#include "pascal/structure/StateDispatch.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
 #include "tests/support/CountingDemo.h"
@@ -338,7 +338,7 @@ Structured StructureChart(const Chart& chart) {
     result.program.rows = ListRows(list);
     FlowTracer(result.program, GeneratorMessages(console)).FollowWays(result.program.rows.Entry(), 1);
     result.graph = *BuildControlFlowGraph(result.program);
-    const std::optional<CopiedGraph> copied = SplitIrreducibleNodes(result.graph);
+    const std::optional<CopiedGraph> copied = ReducibleCopy(result.graph);
     if (copied) {
         EXPECT_TRUE(CopiesFlowOf(*copied, result.graph));
         result.graph = copied->graph;
