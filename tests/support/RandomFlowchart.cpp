@@ -173,6 +173,32 @@ Chart IrreducibleChart(std::mt19937& random, int size) {
     return chart;
 }
 
+Chart DeepLoopNest(int depth) {
+    Chart chart;
+    chart.nodes.resize(static_cast<std::size_t>(depth) + 2);
+    const int leaving = depth;  // left to from the innermost loop
+    const int after = depth + 1;
+    for (int i = 0; i < depth; ++i) {
+        chart.nodes[i].whenTrue = i + 1 < depth ? i + 1 : leaving;
+        chart.nodes[i].next = i > 0 ? i - 1 : after;
+    }
+    chart.nodes[leaving].next = after;
+    return chart;
+}
+
+Chart IrreducibleRing(int size) {
+    Chart chart;
+    chart.nodes.resize(2 * static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        const int path = 2 * i, ring = 2 * i + 1;
+        chart.nodes[path].whenTrue = ring;
+        chart.nodes[path].next = i + 1 < size ? path + 2 : kChartExit;
+        chart.nodes[ring].whenTrue = kChartExit;
+        chart.nodes[ring].next = i + 1 < size ? ring + 2 : 1;
+    }
+    return chart;
+}
+
 int ChartChildCount(const Chart& chart) {
     int count = 3;  // the entry, its connector and the exit
     std::vector<char> condition(chart.nodes.size(), 0);

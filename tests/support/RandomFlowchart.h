@@ -38,6 +38,14 @@ Chart ReducibleChart(std::mt19937& random, int size, bool sharedConditions);
 // Ways back to any earlier node: most such graphs are irreducible.
 Chart IrreducibleChart(std::mt19937& random, int size);
 
+// Loops nested Depth deep, each entered from the one around it and left
+// back to it, the innermost also left by a way to the code after all of
+// them, which the outermost reaches too.
+Chart DeepLoopNest(int depth);
+// A ring of Size nodes, each entered from its own node of a path beside it
+// and each leaving the ring: one irreducible loop with Size entries.
+Chart IrreducibleRing(int size);
+
 // How many children the chart's list has.
 int ChartChildCount(const Chart& chart);
 

@@ -366,6 +366,10 @@ TEST_F(StructuredDifferentialTest, SubtleChartsBehaveTheSame) {
                                           {"p9", "Process", "T(9)", {"p1"}},
                                           {"x", "Exit", "", {}}}),
     };
+    // Loops left from the innermost by a flag through all of them, and a
+    // loop entered at each of its elements, through its dispatch.
+    procedures.push_back(ChartProcedure("DeepNest", DeepLoopNest(12), 3000));
+    procedures.push_back(ChartProcedure("Ring", IrreducibleRing(8), 3000));
     ExpectSameTraces(procedures, Inputs(random_, 30));
     ExpectNoGoto(procedures);
 }

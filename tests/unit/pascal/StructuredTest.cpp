@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -362,6 +364,47 @@ TEST(StructurerTest, RandomChartsPassTheSelfCheck) {
         EXPECT_EQ(StructureChart(ReducibleChart(random, 3 + i % 64, false)).irreducibleWays, 0) << i;
         StructureChart(ReducibleChart(random, 3 + i % 64, true));
         StructureChart(IrreducibleChart(random, 3 + i % 64));
+    }
+}
+
+// The worst shapes known, at four sizes up to a full page: time grows with
+// the size, not with its square (eight times the size may take at most
+// three times eight the time; a square would take sixty-four), and each
+// comes out without a goto or a warning.
+TEST(StructurerTest, WorstShapesTakeTimeInProportionToTheirSize) {
+    const auto time = [](const Chart& chart) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            auto project = NewProject();
+            AddChartList(*project, "Main", chart);
+            const auto start = std::chrono::steady_clock::now();
+            const GeneratorRun generated = RunGenerator(project.get(), true);
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(generated.console, "");
+            for (const std::string& line : generated.lines) EXPECT_EQ(line.find("goto "), std::string::npos);
+        }
+        return best;
+    };
+    const struct {
+        const char* name;
+        Chart (*make)(int nodes);
+    } shapes[] = {
+        {"loops left from the innermost", [](int nodes) { return DeepLoopNest(nodes); }},
+        {"many tails",
+         [](int nodes) {
+             std::mt19937 random(3);
+             return StructuredChart(random, nodes, true);
+         }},
+        {"irreducible ring", [](int nodes) { return IrreducibleRing(nodes / 2); }},
+    };
+    constexpr int kNodes = 380;  // eight times that fills a page
+    for (const auto& shape : shapes) {
+        ASSERT_LE(ChartChildCount(shape.make(8 * kNodes)), 16380) << shape.name;
+        std::vector<double> seconds;
+        for (int factor : {1, 2, 4, 8}) seconds.push_back(time(shape.make(factor * kNodes)));
+        EXPECT_LT(seconds[3], 24 * seconds[0] + 0.005)
+            << shape.name << ": " << seconds[0] << " s, then " << seconds[3];
     }
 }
 
