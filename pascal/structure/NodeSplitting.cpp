@@ -47,6 +47,12 @@ bool SplitOnce(CopiedGraph& copied, const FlowAnalysis& analysis, std::size_t li
 
 }  // namespace
 
+std::vector<int> Identity(const ControlFlowGraph& graph) {
+    std::vector<int> origin(graph.nodes.size());
+    for (std::size_t node = 0; node < origin.size(); ++node) origin[node] = static_cast<int>(node);
+    return origin;
+}
+
 std::optional<CopiedGraph> SplitIrreducibleNodes(const ControlFlowGraph& graph) {
     std::optional<FlowAnalysis> analysis(std::in_place, graph);
     if (analysis->IrreducibleWays() == 0) return std::nullopt;

@@ -15,6 +15,9 @@ struct CopiedGraph {
     std::vector<int> origin;
 };
 
+// Every node its own origin.
+std::vector<int> Identity(const ControlFlowGraph& graph);
+
 // How far node splitting may go: the nodes it adds, at most the graph's
 // reachable nodes (the copy at most doubles the code), and the rounds.
 inline constexpr int kMaxSplittingRounds = 32;

@@ -26,7 +26,7 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::
         Refuse("a jump goes to no label");
         return;
     }
-    std::optional<CopiedGraph> copied = ReducibleCopy(*graph_);
+    std::optional<CopiedGraph> copied = StructurableCopy(*graph_);
     if (copied) {
         if (!CopiesFlowOf(*copied, *graph_)) {
             Refuse("its copied elements did not check out");

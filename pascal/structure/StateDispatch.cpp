@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pascal/structure/FlowAnalysis.h"
+#include "pascal/structure/TailCopies.h"
 
 namespace vormel {
 
@@ -199,9 +200,12 @@ std::optional<CopiedGraph> DispatchIrreducibleRegions(const ControlFlowGraph& gr
     return std::nullopt;
 }
 
-std::optional<CopiedGraph> ReducibleCopy(const ControlFlowGraph& graph) {
+std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph) {
     std::optional<CopiedGraph> copied = SplitIrreducibleNodes(graph);
-    return copied ? copied : DispatchIrreducibleRegions(graph);
+    if (!copied) copied = DispatchIrreducibleRegions(graph);
+    const CopiedGraph& reducible = copied ? *copied : CopiedGraph{graph, Identity(graph)};
+    std::optional<CopiedGraph> tails = CopyShortTails(reducible);
+    return tails ? tails : copied;
 }
 
 }  // namespace vormel

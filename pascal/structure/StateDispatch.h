@@ -22,8 +22,9 @@ inline constexpr int kMaxDispatchRounds = 64;
 // at most twice the entries; each round is linear in the size of the graph.
 std::optional<CopiedGraph> DispatchIrreducibleRegions(const ControlFlowGraph& graph);
 
-// The graph made reducible: by node splitting within its bounds, else by
-// dispatch; nothing when it is reducible already or neither way succeeds.
-std::optional<CopiedGraph> ReducibleCopy(const ControlFlowGraph& graph);
+// The graph the structurer takes: made reducible by node splitting within
+// its bounds, else by dispatch, and with its short tails copied
+// (TailCopies.h); nothing when neither changes it.
+std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph);
 
 }  // namespace vormel

@@ -174,8 +174,9 @@ Chart IrreducibleChart(std::mt19937& random, int size) {
 }
 
 Chart DeepLoopNest(int depth) {
+    constexpr int kAfter = 8;  // the code after the loops: too long to copy
     Chart chart;
-    chart.nodes.resize(static_cast<std::size_t>(depth) + 2);
+    chart.nodes.resize(static_cast<std::size_t>(depth) + 1 + kAfter);
     const int leaving = depth;  // left to from the innermost loop
     const int after = depth + 1;
     for (int i = 0; i < depth; ++i) {
@@ -183,6 +184,7 @@ Chart DeepLoopNest(int depth) {
         chart.nodes[i].next = i > 0 ? i - 1 : after;
     }
     chart.nodes[leaving].next = after;
+    for (int i = after; i + 1 < after + kAfter; ++i) chart.nodes[i].next = i + 1;
     return chart;
 }
 

@@ -40,7 +40,7 @@ Chart IrreducibleChart(std::mt19937& random, int size);
 
 // Loops nested Depth deep, each entered from the one around it and left
 // back to it, the innermost also left by a way to the code after all of
-// them, which the outermost reaches too.
+// them (eight elements), which the outermost reaches too.
 Chart DeepLoopNest(int depth);
 // A ring of Size nodes, each entered from its own node of a path beside it
 // and each leaving the ring: one irreducible loop with Size entries.

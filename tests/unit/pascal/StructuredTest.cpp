@@ -137,6 +137,42 @@ INSTANTIATE_TEST_SUITE_P(
                    "  end;",
                    "  Z;",
                    "  Exit; { x }"}},
+        // The short code after the loops is copied where the innermost
+        // loop leaves them all, instead of an exit flag.
+        ShapeCase{"ShortTailCopiedIntoInnerLoop",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p5"}},
+                   {"c1", "Condition", "X", {"p2"}},
+                   {"p2", "Process", "B", {"c2", "p1"}},
+                   {"c2", "Condition", "Y", {"p3"}},
+                   {"p3", "Process", "C", {"c3", "p2"}},
+                   {"c3", "Condition", "Z", {"p5"}},
+                   {"p5", "Process", "Done", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  while True do",
+                   "  begin",
+                   "    A;",
+                   "    if not (X) then",
+                   "    begin",
+                   "      Done;",
+                   "      Exit; { x }",
+                   "    end;",
+                   "    while True do",
+                   "    begin",
+                   "      B;",
+                   "      if not (Y) then",
+                   "      begin",
+                   "        System.Break;",
+                   "      end;",
+                   "      C;",
+                   "      if (Z) then",
+                   "      begin",
+                   "        Done;",
+                   "        Exit; { x }",
+                   "      end;",
+                   "    end;",
+                   "  end;",
+                   "  Exit; { x }"}},
         ShapeCase{"WhileTestFirst",
                   {{"e", "Entry", "", {"c1", "p3"}},
                    {"c1", "Condition", "X > 0", {"p2"}},
@@ -340,7 +376,7 @@ Structured StructureChart(const Chart& chart) {
     result.program.rows = ListRows(list);
     FlowTracer(result.program, GeneratorMessages(console)).FollowWays(result.program.rows.Entry(), 1);
     result.graph = *BuildControlFlowGraph(result.program);
-    const std::optional<CopiedGraph> copied = ReducibleCopy(result.graph);
+    const std::optional<CopiedGraph> copied = StructurableCopy(result.graph);
     if (copied) {
         EXPECT_TRUE(CopiesFlowOf(*copied, result.graph));
         result.graph = copied->graph;
