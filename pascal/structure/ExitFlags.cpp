@@ -138,8 +138,9 @@ private:
             holder = at;
             if (map.ListOf(at) == list) break;
         }
-        if (list == -1 || map.ListOf(holder) != list || map.IndexOf(holder) >= map.IndexOf(beginning))
+        if (list == -1 || map.ListOf(holder) != list || map.IndexOf(holder) >= map.IndexOf(beginning)) {
             return false;
+        }
         const auto [span, added] =
             spans_.try_emplace(target, Span{list, map.IndexOf(holder), map.IndexOf(beginning), target});
         span->second.first = std::min(span->second.first, map.IndexOf(holder));
@@ -149,8 +150,9 @@ private:
 
     // A goto's block is known once it is built.
     Destination Resolved(Destination destination) const {
-        if (destination.construct <= kToBlock)
+        if (destination.construct <= kToBlock) {
             destination.construct = blockOf_.at(kToBlock - destination.construct);
+        }
         return destination;
     }
 

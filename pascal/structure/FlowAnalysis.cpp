@@ -109,7 +109,7 @@ void FlowAnalysis::FindTails() {
     }
     for (std::size_t i = nodes_.size(); i-- > 0;) {
         const int node = nodes_[i];
-        tail_[node] = reach[node] >= depth[node] ? 1 : 0;
+        tail_[node] = static_cast<char>(reach[node] >= depth[node]);
         if (i > 0) reach[idom_[node]] = std::min(reach[idom_[node]], reach[node]);
     }
 }

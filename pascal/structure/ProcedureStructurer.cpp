@@ -97,7 +97,7 @@ void ProcedureStructurer::NameVariables(const std::vector<std::string>& reserved
     std::unordered_set<std::string> taken = IdentifiersIn(program_.rows);
     for (const std::string& name : reserved) taken.insert(LowerStr(name));
     int number = 0;
-    const auto free = [&](const std::string& base) {
+    const auto freeName = [&](const std::string& base) {
         for (;;) {
             std::string name = base + std::to_string(++number);
             if (taken.count(LowerStr(name)) == 0) return name;
@@ -106,14 +106,14 @@ void ProcedureStructurer::NameVariables(const std::vector<std::string>& reserved
     if (structured_.flags > 0) {
         std::string declaration;
         while (static_cast<int>(structured_.flagNames.size()) < structured_.flags) {
-            structured_.flagNames.push_back(free("Leave"));
+            structured_.flagNames.push_back(freeName("Leave"));
             declaration += (declaration.empty() ? "" : ", ") + structured_.flagNames.back();
         }
         variables_.push_back(declaration + ": Boolean;");
     }
     if (dispatch) {
         number = 0;
-        structured_.stateName = free("State");
+        structured_.stateName = freeName("State");
         variables_.push_back(structured_.stateName + ": Integer;");
     }
 }

@@ -14,9 +14,9 @@ namespace vormel {
 
 // The structured form of one procedure's goto program, or why it keeps its
 // labels and jumps: an element text that may not be moved (the safety gate),
-// a jump the graph cannot follow, two labels of one name, or structured
-// statements whose control flow differs from the goto program's (the
-// self-check).
+// a jump the graph cannot follow, a graph with copies or dispatches that
+// does not go as the original, two labels of one name, or structured
+// statements whose control flow differs from the graph's (the self-check).
 class ProcedureStructurer {
 public:
     // Reserved: identifiers the procedure's own variables must not take,

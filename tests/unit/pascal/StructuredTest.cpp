@@ -306,6 +306,27 @@ TEST(MovableTextTest, ConditionTexts) {
     for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
 }
 
+// The exit flag takes the first name that is no word of the list's texts
+// and no list's identifier, letter case aside, and is declared after the
+// list's own variables and set False first.
+TEST_F(StructuredTest, ExitFlagNamesClashWithNothing) {
+    auto project = NewProject();
+    AddChartList(*project, "Main", DeepLoopNest(3));
+    AddObject(*project->Child(0), "Variables", "Strings: 1; String0: Leave1, LEAVE2: Integer;");
+    TDataObject& other = AddObject(*project, "List", "Name: Leave3");
+    AddObject(other, "Entry", "Tag: 1; Outputs: 1; Output0: t2");
+    AddConnector(other, "t2", "2");
+    AddObject(other, "Exit", "Tag: 2");
+    const GeneratorRun run = RunGenerator(project.get(), true);
+    const std::vector<std::string> text = ProcedureText(run, "Main");
+    ASSERT_GE(text.size(), 6u);
+    const std::vector<std::string> head(text.begin(), text.begin() + 6);
+    const std::vector<std::string> expected = {"procedure Main;",    "var",   "  Leave1, LEAVE2: Integer;",
+                                               "  Leave4: Boolean;", "begin", "  Leave4 := False;"};
+    EXPECT_EQ(head, expected);
+    EXPECT_EQ(run.console, "");
+}
+
 // A block line that is part of a statement keeps the procedure as it is
 // without structuring, with a warning that names it.
 TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
