@@ -99,8 +99,11 @@ void FlowAnalysis::FindTails() {
     for (std::size_t i = 1; i < nodes_.size(); ++i) depth[nodes_[i]] = depth[idom_[nodes_[i]]] + 1;
     std::vector<int> reach(graph_.nodes.size(), static_cast<int>(nodes_.size()));
     for (int from : nodes_) {
-        for (int to : Successors(from)) {
-            if (graph_.nodes[to].kind == FlowNodeKind::Exit) continue;  // an exit ends the procedure anywhere
+        const FlowNode& node = graph_.nodes[from];
+        if (node.kind == FlowNodeKind::Exit) continue;
+        for (int to : {node.next, node.kind == FlowNodeKind::Condition ? node.otherwise : kProcedureEnd}) {
+            if (to == kProcedureEnd || graph_.nodes[to].kind == FlowNodeKind::Exit)
+                continue;  // ends the procedure
             const int common = IsIrreducibleWay(from, to) ? -1
                                : Dominates(to, from)      ? depth[to]
                                                           : depth[idom_[to]];

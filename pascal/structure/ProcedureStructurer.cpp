@@ -26,19 +26,21 @@ ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::
         Refuse("a jump goes to no label");
         return;
     }
-    std::optional<CopiedGraph> copied = StructurableCopy(*graph_);
+    std::optional<FlowAnalysis> analysis(std::in_place, *graph_);
+    std::optional<CopiedGraph> copied = StructurableCopy(*graph_, *analysis);
     if (copied) {
         if (!CopiesFlowOf(*copied, *graph_)) {
             Refuse("its copied elements did not check out");
             return;
         }
         graph_ = std::move(copied->graph);
+        analysis.emplace(*graph_);
     }
-    const FlowAnalysis analysis(*graph_);
-    structured_ = StructureGraph(*graph_, analysis);
+    structured_ = StructureGraph(*graph_, *analysis);
     if (!NameLabels()) return;
     NameVariables(reserved);
-    if (!StructureMatchesGraph(structured_, *graph_, analysis)) Refuse("its structured form did not check out");
+    if (!StructureMatchesGraph(structured_, *graph_, *analysis))
+        Refuse("its structured form did not check out");
 }
 
 void ProcedureStructurer::Refuse(std::string reason, const TDataObject* element) {

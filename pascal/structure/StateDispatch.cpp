@@ -200,11 +200,13 @@ std::optional<CopiedGraph> DispatchIrreducibleRegions(const ControlFlowGraph& gr
     return std::nullopt;
 }
 
-std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph) {
+std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph, const FlowAnalysis& analysis) {
+    if (analysis.IrreducibleWays() == 0) return CopyShortTails(graph, {}, analysis);
     std::optional<CopiedGraph> copied = SplitIrreducibleNodes(graph);
     if (!copied) copied = DispatchIrreducibleRegions(graph);
-    const CopiedGraph& reducible = copied ? *copied : CopiedGraph{graph, Identity(graph)};
-    std::optional<CopiedGraph> tails = CopyShortTails(reducible);
+    if (!copied) return std::nullopt;
+    std::optional<CopiedGraph> tails =
+        CopyShortTails(copied->graph, copied->origin, FlowAnalysis(copied->graph));
     return tails ? tails : copied;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "pascal/structure/ControlFlowGraph.h"
+#include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/NodeSplitting.h"
 
 namespace vormel {
@@ -24,7 +25,7 @@ std::optional<CopiedGraph> DispatchIrreducibleRegions(const ControlFlowGraph& gr
 
 // The graph the structurer takes: made reducible by node splitting within
 // its bounds, else by dispatch, and with its short tails copied
-// (TailCopies.h); nothing when neither changes it.
-std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph);
+// (TailCopies.h); nothing when neither changes it. Analysis is the graph's.
+std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph, const FlowAnalysis& analysis);
 
 }  // namespace vormel

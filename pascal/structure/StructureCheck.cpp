@@ -87,7 +87,8 @@ private:
 
     void Walk(int start) {
         const int size = static_cast<int>(code_.size());
-        std::vector<std::pair<int, int>> way;  // instruction, flag that is True (-1: none)
+        std::vector<std::pair<int, int>>& way = way_;
+        way.clear();
         int result = kUnresolved;
         for (int at = start, flag = -1;;) {
             if (at < 0) break;  // no label
@@ -248,6 +249,7 @@ private:
     std::vector<int> labelAt_;
     std::vector<int> reached_;  // per instruction, what Resolve answers
     std::unordered_map<std::uint64_t, int> reachedWithFlag_;  // by instruction and True flag
+    std::vector<std::pair<int, int>> way_;  // Walk's: instruction, flag that is True (-1: none)
     std::unordered_map<int, int> nodeLabels_;
 };
 

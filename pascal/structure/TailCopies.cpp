@@ -4,8 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pascal/structure/FlowAnalysis.h"
-
 namespace vormel {
 
 namespace {
@@ -35,17 +33,15 @@ std::vector<int> TailNodes(const ControlFlowGraph& graph, int head, std::vector<
 
 }  // namespace
 
-std::optional<CopiedGraph> CopyShortTails(const CopiedGraph& source) {
-    const FlowAnalysis analysis(source.graph);
-    CopiedGraph copied = source;
-    ControlFlowGraph& graph = copied.graph;
+std::optional<CopiedGraph> CopyShortTails(const ControlFlowGraph& source, const std::vector<int>& origin,
+                                          const FlowAnalysis& analysis) {
     struct Way {
         int from;
         bool otherwise;
     };
     std::unordered_map<int, std::vector<Way>> waysInto;  // of the tails worth copying
     const auto tail = [&](int node) {
-        return node != kProcedureEnd && graph.nodes[node].kind != FlowNodeKind::Exit &&
+        return node != kProcedureEnd && source.nodes[node].kind != FlowNodeKind::Exit &&
                analysis.IsTail(node) && analysis.ForwardInputs(node) > 1 && analysis.BackInputs(node) == 0 &&
                analysis.IrreducibleInputs(node) == 0;
     };
@@ -55,20 +51,23 @@ std::optional<CopiedGraph> CopyShortTails(const CopiedGraph& source) {
         return loop != -1 && !analysis.InLoop(loop, to);
     };
     for (int from : analysis.NodesInOrder()) {
-        const FlowNode& flow = graph.nodes[from];
+        const FlowNode& flow = source.nodes[from];
         if (flow.kind == FlowNodeKind::Exit) continue;
         if (tail(flow.next) && leaves(from, flow.next)) waysInto[flow.next].push_back({from, false});
         if (flow.kind == FlowNodeKind::Condition && tail(flow.otherwise) && leaves(from, flow.otherwise)) {
             waysInto[flow.otherwise].push_back({from, true});
         }
     }
+    if (waysInto.empty()) return std::nullopt;
+    CopiedGraph copied{source, origin.empty() ? Identity(source) : origin};
+    ControlFlowGraph& graph = copied.graph;
     std::vector<int> mark(graph.nodes.size(), -1);
     std::vector<char> copiedAlready(graph.nodes.size(), 0);
     bool any = false;
     for (int head : analysis.NodesInOrder()) {
         const auto ways = waysInto.find(head);
         if (ways == waysInto.end() || copiedAlready[head]) continue;
-        const std::vector<int> nodes = TailNodes(source.graph, head, mark);
+        const std::vector<int> nodes = TailNodes(source, head, mark);
         if (nodes.empty()) continue;
         for (int node : nodes) copiedAlready[node] = 1;
         // The original stays for the first way where every way leaves a loop.
@@ -77,13 +76,14 @@ std::optional<CopiedGraph> CopyShortTails(const CopiedGraph& source) {
             std::unordered_map<int, int> copyOf;
             for (int node : nodes) copyOf.emplace(node, static_cast<int>(graph.nodes.size() + copyOf.size()));
             for (int node : nodes) {
-                FlowNode copy = source.graph.nodes[node];
+                FlowNode copy = source.nodes[node];
                 for (int* to : {&copy.next, &copy.otherwise}) {
                     const auto found = copyOf.find(*to);
                     if (found != copyOf.end()) *to = found->second;
                 }
                 graph.nodes.push_back(copy);
-                copied.origin.push_back(source.origin[node]);
+                const int element = copied.origin[node];
+                copied.origin.push_back(element);
             }
             FlowNode& from = graph.nodes[ways->second[way].from];
             (ways->second[way].otherwise ? from.otherwise : from.next) = copyOf.at(head);

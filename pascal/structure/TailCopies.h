@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "pascal/structure/ControlFlowGraph.h"
+#include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/NodeSplitting.h"
 
 namespace vormel {
@@ -17,6 +19,9 @@ inline constexpr int kMaxCopiedTail = 4;
 // its way starts instead of behind an exit flag. One pass, outer tails first;
 // a tail inside one copied is not copied again, so copies do not nest.
 // Nothing when no tail is copied. Linear in the size of the graph.
-std::optional<CopiedGraph> CopyShortTails(const CopiedGraph& graph);
+// Analysis is that of Graph; Origin that of its nodes, or empty when every
+// node is its own.
+std::optional<CopiedGraph> CopyShortTails(const ControlFlowGraph& graph, const std::vector<int>& origin,
+                                          const FlowAnalysis& analysis);
 
 }  // namespace vormel

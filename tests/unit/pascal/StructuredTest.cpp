@@ -397,7 +397,7 @@ Structured StructureChart(const Chart& chart) {
     result.program.rows = ListRows(list);
     FlowTracer(result.program, GeneratorMessages(console)).FollowWays(result.program.rows.Entry(), 1);
     result.graph = *BuildControlFlowGraph(result.program);
-    const std::optional<CopiedGraph> copied = StructurableCopy(result.graph);
+    const std::optional<CopiedGraph> copied = StructurableCopy(result.graph, FlowAnalysis(result.graph));
     if (copied) {
         EXPECT_TRUE(CopiesFlowOf(*copied, result.graph));
         result.graph = copied->graph;
