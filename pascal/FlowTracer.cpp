@@ -1,8 +1,10 @@
 #include "pascal/FlowTracer.h"
 
+#include "common/FatalError.h"
 #include "common/TextUtils.h"
 #include "flowchart/FlowchartVocabulary.h"
 #include "pascal/GeneratorMessages.h"
+#include "pascal/LabelName.h"
 #include "pascal/StatementWriter.h"
 
 namespace vormel {
@@ -11,18 +13,24 @@ FlowTracer::FlowTracer(GotoProgram& program, const GeneratorMessages& messages)
     : program_(program),
       rows_(program.rows),
       messages_(messages),
-      states_(static_cast<std::size_t>(program.rows.Count()), ElementState{false, false, 0}) {}
+      states_(static_cast<std::size_t>(program.rows.Count()), ElementState{false, false, 0, -1}) {}
 
 void FlowTracer::FollowWays(int row, int level) {
-    PushWays(row, level);
-    while (!pending_.empty()) {
-        if (pending_.back().ways) {
-            FollowNextWay();
-        } else {
-            AddLine(GotoLineKind::ConditionEnd, pending_.back().level, -1);
-            pending_.pop_back();
+    try {
+        PushWays(row, level);
+        while (!pending_.empty()) {
+            if (pending_.back().ways) {
+                FollowNextWay();
+            } else {
+                AddLine(GotoLineKind::ConditionEnd, pending_.back().level, -1);
+                pending_.pop_back();
+            }
         }
+    } catch (const FatalError&) {
+        WriteLateLabels();
+        throw;
     }
+    WriteLateLabels();
 }
 
 void FlowTracer::PushWays(int row, int level) {
@@ -83,16 +91,56 @@ void FlowTracer::WriteSuccessor(int successor, int level, int from) {
 bool FlowTracer::BeginStatement(int row, int level) {
     ElementState& state = StateOf(row);
     if (state.written) {
+        if (state.label == 0) LabelLate(row);
         AddLine(GotoLineKind::Jump, level, row, state.label);
-        if (state.label == 0) {
-            messages_.Warning(&rows_.Object(row), "no label for jump to " + DescribeElement(rows_.Object(row)));
-        }
         return false;
     }
     state.written = true;
+    state.line = static_cast<int>(program_.lines.size());
     rows_.Object(row).AddAttribute(kProcessedMark, "1");
     if (state.label != 0) AddLine(GotoLineKind::Label, level, row, state.label);
     return true;
+}
+
+// An element written here gets the label its "Inputs" denied it; one marked
+// written in the source has no line to carry a label, and its jump stays
+// without one.
+void FlowTracer::LabelLate(int row) {
+    ElementState& state = states_[static_cast<std::size_t>(row)];
+    TDataObject& element = rows_.Object(row);
+    if (state.line < 0) {
+        messages_.Warning(&element, "no label for jump to " + DescribeElement(element));
+        return;
+    }
+    const std::string label = LabelName(rows_.Tag(row));
+    messages_.Warning(&element, "more ways lead to " + DescribeElement(element) +
+                                    " than its Inputs say: it gets the label " + label);
+    program_.rows.AttachLabel(row, label);
+    state.label = static_cast<int>(program_.labels.size());
+    program_.labels.push_back(label);
+    program_.declaredLabels.push_back(label);
+    lateLabelled_.push_back(row);
+}
+
+// The label line of each late-labelled element, inserted before its first
+// line in one pass over the program.
+void FlowTracer::WriteLateLabels() {
+    if (lateLabelled_.empty()) return;
+    std::vector<int> labelledAt(program_.lines.size() + 1, 0);  // per line: its row + 1
+    for (int row : lateLabelled_)
+        labelledAt[static_cast<std::size_t>(states_[static_cast<std::size_t>(row)].line)] = row + 1;
+    std::vector<GotoLine> lines;
+    lines.reserve(program_.lines.size() + lateLabelled_.size());
+    for (std::size_t i = 0; i < program_.lines.size(); ++i) {
+        const int row = labelledAt[i] - 1;
+        if (row >= 0) {
+            lines.push_back({GotoLineKind::Label, program_.lines[i].level, &rows_.Object(row),
+                             states_[static_cast<std::size_t>(row)].label, row});
+        }
+        lines.push_back(program_.lines[i]);
+    }
+    program_.lines = std::move(lines);
+    lateLabelled_.clear();
 }
 
 void FlowTracer::WriteBlock(int row, int level) {

@@ -27,7 +27,10 @@ public:
 
     // Lays out the statements that follow the element of Row at the given
     // level. A broken flowchart throws FatalError; the lines laid out until
-    // then stay in the program.
+    // then stay in the program. An element reached by more ways than its
+    // "Inputs" says gets its label when the first jump to it is laid out:
+    // the label is added to the program's labels, and its line stands
+    // before the element's once the lines are laid out.
     void FollowWays(int row, int level);
 
 private:
@@ -50,6 +53,7 @@ private:
         bool met;
         bool written;
         int label;  // index in the program's labels
+        int line;   // its first line in the program, -1 when not written here
     };
 
     void PushWays(int row, int level);
@@ -61,6 +65,8 @@ private:
     // written before (false), otherwise its mark and label line (true). The
     // Write functions below add the element's ways to the pending work.
     bool BeginStatement(int row, int level);
+    void LabelLate(int row);
+    void WriteLateLabels();
     void WriteBlock(int row, int level);
     void WriteProcess(int row, int level);
     void WriteCondition(int row, int level);
@@ -74,6 +80,7 @@ private:
     const GeneratorMessages& messages_;
     std::vector<PendingWork> pending_;
     std::vector<ElementState> states_;  // by row
+    std::vector<int> lateLabelled_;     // rows labelled by LabelLate
 };
 
 }  // namespace vormel

@@ -43,6 +43,9 @@ struct GotoProgram {
     // The label names, each once; index 0 is the empty name of elements
     // reached again without a label.
     std::vector<std::string> labels{std::string()};
+    // The label names in the order the label line declares them: those the
+    // elements' "Inputs" gave, then those the tracer added.
+    std::vector<std::string> declaredLabels;
 
     // The empty program of List with its rows read, in the room of the one
     // before.
@@ -50,6 +53,7 @@ struct GotoProgram {
         rows.Read(list);
         lines.clear();
         labels.assign(1, std::string());
+        declaredLabels.clear();
     }
 };
 

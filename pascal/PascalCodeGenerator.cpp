@@ -147,8 +147,8 @@ void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& 
     WriteText("procedure ");
     WriteText(name);
     WriteLine(";");
-    const std::vector<std::string> labels = AttachLabels(rows);
-    const LaidOutProcedure procedure{list, name, labels, program_};
+    program_.declaredLabels = AttachLabels(rows);
+    const LaidOutProcedure procedure{list, name, program_.declaredLabels, program_, procedureNames_};
     try {
         if (rows.Entry() < 0) messages.Fatal(&list, "no entry point to code in procedure " + name);
         FlowTracer(program_, messages).FollowWays(rows.Entry(), 1);

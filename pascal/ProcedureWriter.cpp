@@ -21,8 +21,10 @@ void WriteLabelDeclarations(TCodeGenerator& out, const std::vector<std::string>&
     out.WriteLine(";");
 }
 
-// Every element of Kind, in the list's order, under one Keyword line.
-void WriteSection(TCodeGenerator& out, const ListRows& rows, ElementKind kind, std::string_view keyword) {
+// Every element of Kind, in the list's order, then the Extra lines, under
+// one Keyword line.
+void WriteSection(TCodeGenerator& out, const ListRows& rows, ElementKind kind, std::string_view keyword,
+                  std::span<const std::string> extra = {}) {
     bool anyElement = false;
     for (int i = 0; i < rows.Count(); ++i) {
         if (rows.Row(i).kind != kind) continue;
@@ -30,14 +32,20 @@ void WriteSection(TCodeGenerator& out, const ListRows& rows, ElementKind kind, s
         anyElement = true;
         StatementWriter(out).WriteBlock(rows.Lines(i), 1);
     }
+    if (!anyElement && !extra.empty()) out.WriteLine(keyword);
+    for (const std::string& line : extra) {
+        out.WriteText(TCodeGenerator::Indentation(1));
+        out.WriteLine(line);
+    }
 }
 
 }  // namespace
 
-void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::vector<std::string>& labels) {
+void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::vector<std::string>& labels,
+                        std::span<const std::string> variables) {
     WriteLabelDeclarations(out, labels);
     WriteSection(out, rows, ElementKind::Constants, "const");
-    WriteSection(out, rows, ElementKind::Variables, "var");
+    WriteSection(out, rows, ElementKind::Variables, "var", variables);
     out.WriteLine("begin");
 }
 

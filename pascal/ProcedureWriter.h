@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct LaidOutProcedure {
     // The labels of the goto program, in the order they are declared.
     const std::vector<std::string>& labels;
     const GotoProgram& program;
+    // The identifiers of all lists, in order.
+    const std::vector<std::string>& procedureNames;
 };
 
 // Writes a laid-out procedure in one mode: its head (the label line, the
@@ -31,8 +34,11 @@ public:
 };
 
 // The head of a procedure whose statements jump to Labels: the label line
-// (when there are labels), the const and var sections and "begin".
-void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::vector<std::string>& labels);
+// (when there are labels), the const and var sections and "begin". The
+// Variables of the writer's own (whole declarations such as "Done: Boolean;")
+// follow those of the list in the var section.
+void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::vector<std::string>& labels,
+                        std::span<const std::string> variables = {});
 
 // Labels and jumps, line by line as the flow tracer laid them out.
 class GotoProcedureWriter final : public ProcedureWriter {

@@ -20,11 +20,17 @@ enum class FlowNodeKind {
     Exit,       // an exit: no way goes on
 };
 
+// A node of no element (line kNoLine) belongs to a dispatch over the state
+// variable: a statement sets it to State, a condition tests whether it is
+// below State.
+inline constexpr int kNoLine = -1;
+
 struct FlowNode {
     FlowNodeKind kind;
-    int line;       // the element's line in the goto program
+    int line;       // the element's line in the goto program, or kNoLine
     int next;       // the node that follows; for a condition, when it holds
     int otherwise;  // for a condition, the node that follows when it does not
+    int state = 0;  // a node of no element: the value it sets or tests
 
     bool operator==(const FlowNode&) const = default;
 };

@@ -54,7 +54,8 @@ FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
       loopParent_(graph.nodes.size(), -1),
       loopPre_(graph.nodes.size(), -1),
       loopPost_(graph.nodes.size(), -1),
-      loopLeft_(graph.nodes.size(), -1) {
+      loopLeft_(graph.nodes.size(), -1),
+      tail_(graph.nodes.size(), 0) {
     if (graph.entry == kProcedureEnd) return;
     OrderNodes();
     FindDominators(false);
@@ -84,6 +85,36 @@ FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
         }
     }
     FindLoops();
+    FindTails();
+}
+
+// A way to an exit ends the procedure like the end of the lines. Any other
+// way from U to V leaves every dominator of U below the nearest common
+// dominator of U and V: V itself when it dominates U, else V's immediate
+// dominator (an irreducible way leaves them all). The shallowest such depth
+// over the ways out of a node's dominator subtree, gathered from the
+// dominated nodes up, tells whether any way leaves the node's subtree.
+void FlowAnalysis::FindTails() {
+    std::vector<int> depth(graph_.nodes.size(), 0);
+    for (std::size_t i = 1; i < nodes_.size(); ++i) depth[nodes_[i]] = depth[idom_[nodes_[i]]] + 1;
+    std::vector<int> reach(graph_.nodes.size(), static_cast<int>(nodes_.size()));
+    for (int from : nodes_) {
+        const FlowNode& node = graph_.nodes[from];
+        if (node.kind == FlowNodeKind::Exit) continue;
+        for (int to : {node.next, node.kind == FlowNodeKind::Condition ? node.otherwise : kProcedureEnd}) {
+            if (to == kProcedureEnd || graph_.nodes[to].kind == FlowNodeKind::Exit)
+                continue;  // ends the procedure
+            const int common = IsIrreducibleWay(from, to) ? -1
+                               : Dominates(to, from)      ? depth[to]
+                                                          : depth[idom_[to]];
+            reach[from] = std::min(reach[from], common);
+        }
+    }
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+        const int node = nodes_[i];
+        tail_[node] = static_cast<char>(reach[node] >= depth[node]);
+        if (i > 0) reach[idom_[node]] = std::min(reach[idom_[node]], reach[node]);
+    }
 }
 
 std::vector<int> FlowAnalysis::Successors(int node) const {

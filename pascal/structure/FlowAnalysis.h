@@ -42,6 +42,9 @@ public:
     // the node does not, or -1.
     int LoopLeftFor(int node) const { return loopLeft_[node]; }
     int IrreducibleWays() const { return irreducibleWays_; }
+    // A tail: every way out of the nodes the node dominates leads to one of
+    // them or ends the procedure, so control never comes back from it.
+    bool IsTail(int node) const { return tail_[node] != 0; }
 
 private:
     void OrderNodes();
@@ -49,6 +52,7 @@ private:
     void NumberDominatorTree();
     void FindLoops();
     void NumberLoops(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost);
+    void FindTails();
     void FindLoopsLeft(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost);
     std::vector<int> Successors(int node) const;
     bool Retreating(int from, int to) const { return order_[to] <= order_[from]; }
@@ -65,6 +69,7 @@ private:
     std::vector<int> loopOf_, loopParent_;
     std::vector<int> loopPre_, loopPost_;
     std::vector<int> loopLeft_;
+    std::vector<char> tail_;
     int irreducibleWays_ = 0;
 };
 

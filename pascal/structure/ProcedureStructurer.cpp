@@ -9,24 +9,38 @@
 #include "pascal/GeneratorMessages.h"
 #include "pascal/LabelName.h"
 #include "pascal/structure/FlowAnalysis.h"
+#include "pascal/structure/Identifiers.h"
 #include "pascal/structure/MovableText.h"
+#include "pascal/structure/StateDispatch.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/StructuredWriter.h"
 #include "pascal/structure/Structurer.h"
 
 namespace vormel {
 
-ProcedureStructurer::ProcedureStructurer(const GotoProgram& program) : program_(program) {
+ProcedureStructurer::ProcedureStructurer(const GotoProgram& program, const std::vector<std::string>& reserved)
+    : program_(program) {
     if (!PassesGate()) return;
     graph_ = BuildControlFlowGraph(program);
     if (!graph_) {
         Refuse("a jump goes to no label");
         return;
     }
-    const FlowAnalysis analysis(*graph_);
-    structured_ = StructureGraph(*graph_, analysis);
+    std::optional<FlowAnalysis> analysis(std::in_place, *graph_);
+    std::optional<CopiedGraph> copied = StructurableCopy(*graph_, *analysis);
+    if (copied) {
+        if (!CopiesFlowOf(*copied, *graph_)) {
+            Refuse("its copied elements did not check out");
+            return;
+        }
+        graph_ = std::move(copied->graph);
+        analysis.emplace(*graph_);
+    }
+    structured_ = StructureGraph(*graph_, *analysis);
     if (!NameLabels()) return;
-    if (!StructureMatchesGraph(structured_, *graph_, analysis)) Refuse("its structured form did not check out");
+    NameVariables(reserved);
+    if (!StructureMatchesGraph(structured_, *graph_, *analysis))
+        Refuse("its structured form did not check out");
 }
 
 void ProcedureStructurer::Refuse(std::string reason, const TDataObject* element) {
@@ -58,6 +72,10 @@ bool ProcedureStructurer::NameLabels() {
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     std::unordered_set<std::string> seen;
     for (int node : targets) {
+        if (graph_->nodes[node].line == kNoLine) {
+            Refuse("a jump goes into its dispatch");
+            return false;
+        }
         const TDataObject& element = *program_.lines[graph_->nodes[node].line].element;
         std::string name = element.GetAttribute(kLabelMark);
         if (name.empty()) name = LabelName(element.GetAttribute(kTagAttribute));
@@ -69,6 +87,37 @@ bool ProcedureStructurer::NameLabels() {
         labels_.push_back(std::move(name));
     }
     return true;
+}
+
+// Exit flags are named "Leave" and a number, the state variable "State"
+// and a number: the first numbers whose names are neither reserved nor in
+// the texts of the list, case aside.
+void ProcedureStructurer::NameVariables(const std::vector<std::string>& reserved) {
+    const bool dispatch = std::any_of(graph_->nodes.begin(), graph_->nodes.end(),
+                                      [](const FlowNode& node) { return node.line == kNoLine; });
+    if (structured_.flags == 0 && !dispatch) return;
+    std::unordered_set<std::string> taken = IdentifiersIn(program_.rows);
+    for (const std::string& name : reserved) taken.insert(LowerStr(name));
+    int number = 0;
+    const auto freeName = [&](const std::string& base) {
+        for (;;) {
+            std::string name = base + std::to_string(++number);
+            if (taken.count(LowerStr(name)) == 0) return name;
+        }
+    };
+    if (structured_.flags > 0) {
+        std::string declaration;
+        while (static_cast<int>(structured_.flagNames.size()) < structured_.flags) {
+            structured_.flagNames.push_back(freeName("Leave"));
+            declaration += (declaration.empty() ? "" : ", ") + structured_.flagNames.back();
+        }
+        variables_.push_back(declaration + ": Boolean;");
+    }
+    if (dispatch) {
+        number = 0;
+        structured_.stateName = freeName("State");
+        variables_.push_back(structured_.stateName + ": Integer;");
+    }
 }
 
 void ProcedureStructurer::Write(TCodeGenerator& out) const {

@@ -1,6 +1,8 @@
 #include "pascal/structure/StructureCheck.h"
 
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vormel {
@@ -9,8 +11,8 @@ namespace {
 
 // One instruction of the laid-out statements; targets are label numbers.
 struct Instruction {
-    enum class Op { Node, Test, Jump, Stop } op;
-    int node = -1;
+    enum class Op { Node, Test, Jump, Stop, SetFlag, ClearFlag, FlagTest } op;
+    int node = -1;       // SetFlag, ClearFlag, FlagTest: the flag
     int whenTrue = -1;   // Test, Jump: label
     int whenFalse = -1;  // Test: label
 };
@@ -71,39 +73,66 @@ private:
     };
 
     static constexpr int kUnresolved = -2;
+    static constexpr int kUnknown = -3;
+    static constexpr int kOnWay = -4;
 
     // Where control goes from every instruction, each jump followed once:
     // the instructions met on the way from a start all reach the same node.
+    // The flags are followed too: all are False at the start and wherever a
+    // node is reached, and one at most is True on the way between.
     void ResolveJumps() {
-        constexpr int kUnknown = -3;
-        constexpr int kOnWay = -4;
-        const int size = static_cast<int>(code_.size());
         reached_.assign(code_.size(), kUnknown);
-        std::vector<int> way;
-        for (int start = 0; start < size; ++start) {
-            int result = kUnresolved;
-            for (int at = start;;) {
-                if (at < 0 || (at < size && reached_[at] == kOnWay)) break;  // no label or a circle
-                if (at >= size) {
-                    result = kProcedureEnd;
-                    break;
-                }
-                if (reached_[at] != kUnknown) {
-                    result = reached_[at];
-                    break;
-                }
-                reached_[at] = kOnWay;
-                way.push_back(at);
-                const Instruction& instruction = code_[at];
-                if (instruction.op != Instruction::Op::Jump) {
-                    result = instruction.op == Instruction::Op::Stop ? kProcedureEnd : instruction.node;
-                    break;
-                }
-                at = labelAt_[instruction.whenTrue];
+        for (int start = 0; start < static_cast<int>(code_.size()); ++start) Walk(start);
+    }
+
+    void Walk(int start) {
+        const int size = static_cast<int>(code_.size());
+        std::vector<std::pair<int, int>>& way = way_;
+        way.clear();
+        int result = kUnresolved;
+        for (int at = start, flag = -1;;) {
+            if (at < 0) break;  // no label
+            if (at >= size) {
+                result = flag == -1 ? kProcedureEnd : kUnresolved;
+                break;
             }
-            for (int at : way) reached_[at] = result;
-            way.clear();
+            int& known = Known(at, flag);
+            if (known == kOnWay) break;  // a circle
+            if (known != kUnknown) {
+                result = known;
+                break;
+            }
+            known = kOnWay;
+            way.emplace_back(at, flag);
+            const Instruction& instruction = code_[at];
+            if (instruction.op == Instruction::Op::Jump) {
+                at = labelAt_[instruction.whenTrue];
+            } else if (instruction.op == Instruction::Op::FlagTest) {
+                at = labelAt_[flag == instruction.node ? instruction.whenTrue : instruction.whenFalse];
+            } else if (instruction.op == Instruction::Op::ClearFlag) {
+                if (flag == instruction.node) flag = -1;
+                ++at;
+            } else if (instruction.op == Instruction::Op::SetFlag && flag == -1) {
+                flag = instruction.node;
+                ++at;
+            } else {
+                const bool stop = instruction.op == Instruction::Op::Stop;
+                const bool reached = stop || instruction.op == Instruction::Op::Node ||
+                                     instruction.op == Instruction::Op::Test;
+                if (reached && flag == -1) result = stop ? kProcedureEnd : instruction.node;
+                break;
+            }
         }
+        for (const auto& [at, flag] : way) Known(at, flag) = result;
+    }
+
+    // Where control goes from an instruction with the flag True, as far as
+    // known.
+    int& Known(int at, int flag) {
+        if (flag == -1) return reached_[static_cast<std::size_t>(at)];
+        const auto key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(at)) << 32) |
+                         static_cast<std::uint32_t>(flag);
+        return reachedWithFlag_.try_emplace(key, kUnknown).first->second;
     }
 
     int Here() const { return static_cast<int>(code_.size()); }
@@ -193,6 +222,20 @@ private:
             code_.push_back({Instruction::Op::Jump, -1, NodeLabel(statement.entry)});
             return true;
         case StructuredKind::Return: code_.push_back({Instruction::Op::Stop}); return true;
+        case StructuredKind::SetFlag:
+            code_.push_back({Instruction::Op::SetFlag, statement.flag});
+            return true;
+        case StructuredKind::ClearFlag:
+            code_.push_back({Instruction::Op::ClearFlag, statement.flag});
+            return true;
+        case StructuredKind::TestFlag: {
+            const int then = NewLabel(), end = NewLabel();
+            code_.push_back({Instruction::Op::FlagTest, statement.flag, then, end});
+            Push(Work::Kind::Place, end);
+            Push(Work::Kind::List, statement.body, continueLabel, breakLabel);
+            Push(Work::Kind::Place, then);
+            return true;
+        }
         case StructuredKind::Nothing: return true;
         case StructuredKind::Jump: return false;
         }
@@ -205,6 +248,8 @@ private:
     std::vector<Instruction> code_;
     std::vector<int> labelAt_;
     std::vector<int> reached_;  // per instruction, what Resolve answers
+    std::unordered_map<std::uint64_t, int> reachedWithFlag_;  // by instruction and True flag
+    std::vector<std::pair<int, int>> way_;  // Walk's: instruction, flag that is True (-1: none)
     std::unordered_map<int, int> nodeLabels_;
 };
 

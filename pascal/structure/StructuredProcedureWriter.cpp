@@ -6,7 +6,9 @@ namespace vormel {
 
 void StructuredProcedureWriter::Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
                                       const GeneratorMessages& messages) const {
-    const ProcedureStructurer structurer(procedure.program);
+    std::vector<std::string> reserved = procedure.procedureNames;
+    reserved.push_back(procedure.name);
+    const ProcedureStructurer structurer(procedure.program, reserved);
     if (!structurer.Structured()) {
         const TDataObject* const about =
             structurer.RefusedElement() != nullptr ? structurer.RefusedElement() : &procedure.list;
@@ -15,7 +17,7 @@ void StructuredProcedureWriter::Write(TCodeGenerator& out, const LaidOutProcedur
         GotoProcedureWriter().Write(out, procedure, messages);
         return;
     }
-    WriteProcedureHead(out, procedure.program.rows, structurer.Labels());
+    WriteProcedureHead(out, procedure.program.rows, structurer.Labels(), structurer.Variables());
     structurer.Write(out);
 }
 

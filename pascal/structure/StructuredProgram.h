@@ -13,18 +13,21 @@ namespace vormel {
 // kept apart from the statements so that the tree is walked with explicit
 // stacks.
 enum class StructuredKind {
-    Element,   // the statement of a node (for a condition without lines, its comment)
-    If,        // if the node's condition then Body else Otherwise
-    While,     // while [not] the condition do Body
-    Repeat,    // repeat Body until [not] the condition
-    Loop,      // while True do Body
-    OnePass,   // repeat Body until True: a block that System.Break leaves
-    Jump,      // a way to Target not yet made a statement
-    Break,     // System.Break
-    Continue,  // System.Continue
-    Goto,      // goto the label of Target
-    Return,    // Exit: a way to the end of the procedure or to an exit (Node)
-    Nothing,   // a way that needs no statement: control gets there anyway
+    Element,    // the statement of a node (for a condition without lines, its comment)
+    If,         // if the node's condition then Body else Otherwise
+    While,      // while [not] the condition do Body
+    Repeat,     // repeat Body until [not] the condition
+    Loop,       // while True do Body
+    OnePass,    // repeat Body until True: a block that System.Break leaves
+    Jump,       // a way to Target not yet made a statement
+    Break,      // System.Break
+    Continue,   // System.Continue
+    Goto,       // goto the label of Target
+    Return,     // Exit: a way to the end of the procedure or to an exit (Node)
+    Nothing,    // a way that needs no statement: control gets there anyway
+    SetFlag,    // Flag := True: an exit flag, before the Break that starts its way out
+    ClearFlag,  // Flag := False
+    TestFlag,   // if Flag then Body: where a way out with the flag goes on
 };
 
 struct StructuredStatement {
@@ -35,6 +38,7 @@ struct StructuredStatement {
     int otherwise = -1;     // statement list (If only)
     bool negated = false;   // While and Repeat: "not (...)"
     bool labelled = false;  // a jump goes to the label before it
+    int flag = -1;          // SetFlag, ClearFlag, TestFlag: the exit flag's number
 };
 
 struct StructuredProgram {
@@ -44,6 +48,11 @@ struct StructuredProgram {
     // The label of every node a goto leads to.
     std::unordered_map<int, std::string> labels;
     int gotos = 0;
+    // The exit flags: Boolean variables of the procedure, each False but
+    // on a way out of several loops or blocks, numbered from 0.
+    int flags = 0;
+    std::vector<std::string> flagNames;  // given before the program is written
+    std::string stateName;               // of the dispatch's state variable, likewise
 };
 
 }  // namespace vormel

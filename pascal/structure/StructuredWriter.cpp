@@ -1,6 +1,7 @@
 #include "pascal/structure/StructuredWriter.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace vormel {
@@ -27,6 +28,21 @@ int StructuredWriter::RowOf(int node) const { return source_.lines[graph_.nodes[
 
 ElementLines StructuredWriter::LinesOf(int node) const { return source_.rows.Lines(RowOf(node)); }
 
+// Keyword, the condition in parentheses and Closing: an element's lines, or
+// the test of a dispatch.
+void StructuredWriter::WriteTest(const StructuredProgram& program, int node, int level,
+                                 std::string_view keyword, std::string_view closing) {
+    const FlowNode& flow = graph_.nodes[node];
+    if (flow.line != kNoLine) {
+        statements_.WriteConditionLine(LinesOf(node), level, keyword, closing);
+        return;
+    }
+    out_.WriteText(Indent(level));
+    out_.WriteText(keyword);
+    out_.WriteText(" (" + program.stateName + " < " + std::to_string(flow.state) + ")");
+    out_.WriteLine(closing);
+}
+
 void StructuredWriter::WriteIndented(int level, std::string_view text) {
     out_.WriteText(Indent(level));
     out_.WriteLine(text);
@@ -51,8 +67,8 @@ void StructuredWriter::Write(const StructuredProgram& program) {
             break;
         case Work::Kind::Until:
         case Work::Kind::UntilNot:
-            statements_.WriteConditionLine(LinesOf(item.value), item.level,
-                                           item.kind == Work::Kind::UntilNot ? "until not" : "until", ";");
+            WriteTest(program, item.value, item.level,
+                      item.kind == Work::Kind::UntilNot ? "until not" : "until", ";");
             break;
         }
     }
@@ -70,6 +86,11 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
     if (statement.labelled) statements_.WriteLabel(program.labels.at(statement.entry), level);
     switch (statement.kind) {
     case StructuredKind::Element: {
+        if (graph_.nodes[statement.node].line == kNoLine) {
+            WriteIndented(
+                level, program.stateName + " := " + std::to_string(graph_.nodes[statement.node].state) + ";");
+            break;
+        }
         const ElementLines lines = LinesOf(statement.node);
         switch (source_.lines[graph_.nodes[statement.node].line].kind) {
         case GotoLineKind::Block: statements_.WriteBlock(lines, level); break;
@@ -82,7 +103,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
     case StructuredKind::If: {
         const bool onlyOtherwise = program.lists[statement.body].empty() &&
                                    !program.lists[statement.otherwise].empty();
-        statements_.WriteConditionLine(LinesOf(statement.node), level, onlyOtherwise ? "if not" : "if", " then");
+        WriteTest(program, statement.node, level, onlyOtherwise ? "if not" : "if", " then");
         if (onlyOtherwise) {
             WriteCompound(statement.otherwise, level);
             break;
@@ -102,8 +123,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         break;
     }
     case StructuredKind::While:
-        statements_.WriteConditionLine(LinesOf(statement.node), level, statement.negated ? "while not" : "while",
-                                       " do");
+        WriteTest(program, statement.node, level, statement.negated ? "while not" : "while", " do");
         WriteCompound(statement.body, level);
         break;
     case StructuredKind::Loop:
@@ -129,6 +149,16 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         } else {
             statements_.WriteExit(source_.rows.Name(RowOf(statement.node)), level);
         }
+        break;
+    case StructuredKind::SetFlag:
+        WriteIndented(level, program.flagNames.at(statement.flag) + " := True;");
+        break;
+    case StructuredKind::ClearFlag:
+        WriteIndented(level, program.flagNames.at(statement.flag) + " := False;");
+        break;
+    case StructuredKind::TestFlag:
+        WriteIndented(level, "if " + program.flagNames.at(statement.flag) + " then");
+        WriteCompound(statement.body, level);
         break;
     case StructuredKind::Jump:
     case StructuredKind::Nothing: break;

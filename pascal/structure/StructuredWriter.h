@@ -28,6 +28,8 @@ private:
     void WriteCompound(int list, int level);
     int RowOf(int node) const;
     ElementLines LinesOf(int node) const;
+    void WriteTest(const StructuredProgram& program, int node, int level, std::string_view keyword,
+                   std::string_view closing);
     void WriteIndented(int level, std::string_view text);
 
     TCodeGenerator& out_;

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "pascal/structure/OnePassBlocks.h"
+#include "pascal/structure/ExitFlags.h"
 
 namespace vormel {
 
@@ -23,7 +23,7 @@ public:
         LayOut();
         ShapeAndLowerJumps();
         FlattenGuards();
-        LeaveOnePassBlocks();
+        TurnGotos();
         PlaceLabels();
         return std::move(program_);
     }
@@ -46,30 +46,57 @@ private:
         return number;
     }
 
-    // Where each node is written. Of the nodes a loop leads out to, the last
-    // in reverse postorder follows the loop (so that leaving it is a Break,
-    // or the loop ends by its test); every other node is written after its
-    // immediate dominator's code when several forward ways reach it, else in
-    // place of its one forward way.
+    // Where each node is written. Of the nodes a loop leads out to, one
+    // follows the loop (so that leaving it is a Break, or the loop ends by
+    // its test): the last in reverse postorder of the best rank. A tail
+    // with one way in that does not follow its loop stands where the way
+    // starts: it never comes back, so no jump leads out to it. Every other
+    // node that several forward ways reach is written after the loop it
+    // leaves, behind the follow, or else after its immediate dominator's
+    // code; a node with one forward way stands in its place.
     void PlaceNodes() {
         std::vector<int> leftLoop(graph_.nodes.size(), -1);
         std::vector<int> loopFollow(graph_.nodes.size(), -1);
+        std::vector<int> followRank(graph_.nodes.size(), 0);
         for (int node : analysis_.NodesInOrder()) {
             if (node == graph_.entry) continue;
-            leftLoop[node] = analysis_.LoopLeftFor(node);
-            if (leftLoop[node] != -1) loopFollow[leftLoop[node]] = node;  // the last one wins
+            const int loop = leftLoop[node] = analysis_.LoopLeftFor(node);
+            if (loop == -1) continue;
+            const int rank = FollowRank(node, loop);
+            if (rank > 0 && rank >= followRank[loop]) {
+                loopFollow[loop] = node;
+                followRank[loop] = rank;
+            }
         }
         for (int node : analysis_.NodesInOrder()) {
             if (node == graph_.entry) continue;
             const int loop = leftLoop[node];
-            if (loop != -1 && loopFollow[loop] == node) {
-                afterLoop_[loop].push_back(node);
-                placed_[node] = 1;
-            } else if (analysis_.ForwardInputs(node) > 1) {
-                follows_[analysis_.ImmediateDominator(node)].push_back(node);
-                placed_[node] = 1;
-            }
+            const bool follows = loop != -1 && loopFollow[loop] == node;
+            if (!follows && analysis_.ForwardInputs(node) <= 1) continue;
+            (loop != -1 ? afterLoop_[loop] : follows_[analysis_.ImmediateDominator(node)]).push_back(node);
+            placed_[node] = 1;
         }
+    }
+
+    // How well a node that leaves Loop follows it: best a node that is no
+    // tail with one way in, then such a tail where the loop's own test
+    // leaves it (at its head or at a test that goes back to it), then one
+    // left by a Break of that loop alone; 0 for a tail that stands in place.
+    int FollowRank(int node, int loop) const {
+        if (!IsTailWithOneWayIn(node)) return 3;
+        const int from = analysis_.ImmediateDominator(node);
+        if (analysis_.InnermostLoop(from) != loop) return 0;
+        const FlowNode& test = graph_.nodes[from];
+        const bool loopTest = from == loop || test.next == loop ||
+                              (test.kind == FlowNodeKind::Condition && test.otherwise == loop);
+        return loopTest ? 2 : 1;
+    }
+
+    // With one forward way in, that way starts at the node's immediate
+    // dominator.
+    bool IsTailWithOneWayIn(int node) const {
+        return analysis_.IsTail(node) && analysis_.ForwardInputs(node) == 1 &&
+               analysis_.IrreducibleInputs(node) == 0;
     }
 
     // The code of each node with every way out as an explicit jump, the
@@ -306,9 +333,10 @@ private:
         return -1;
     }
 
-    void LeaveOnePassBlocks() {
+    // Gotos become Breaks out of blocks where they can, else exit flags.
+    void TurnGotos() {
         if (program_.gotos == 0) return;
-        program_.gotos -= BreakOutOfOnePassBlocks(program_);
+        program_.gotos -= LeaveByExitFlags(program_);
         gotoTargets_.clear();
         for (const StructuredStatement& statement : program_.statements) {
             if (statement.kind == StructuredKind::Goto) gotoTargets_.insert(statement.entry);

@@ -14,7 +14,8 @@ int Draw(std::mt19937& random, int low, int high) { return std::uniform_int_dist
 // follows it and gives back its first node.
 class StructuredBuilder {
 public:
-    StructuredBuilder(std::mt19937& random, Chart& chart) : random_(random), chart_(chart) {}
+    StructuredBuilder(std::mt19937& random, Chart& chart, bool exits)
+        : random_(random), chart_(chart), exits_(exits) {}
 
     int Shape(int budget, int next, int depth) {
         if (budget <= 1 || depth > 6) return Statement(next);
@@ -49,7 +50,13 @@ public:
             chart_.nodes[test].whenTrue = body;
             return body;
         }
-        default: return Statement(next);
+        default: {  // a statement; with exits, an if whose body ends at the exit
+            if (!exits_) return Statement(next);
+            const int head = NewNode();
+            chart_.nodes[head].next = next;
+            chart_.nodes[head].whenTrue = Shape(budget - 1, kChartExit, depth + 1);
+            return head;
+        }
         }
     }
 
@@ -67,6 +74,7 @@ private:
 
     std::mt19937& random_;
     Chart& chart_;
+    bool exits_;
 };
 
 // Node 0 must be the first: the shapes are numbered as they are made, so the
@@ -127,9 +135,9 @@ std::vector<int> ForwardDominators(const Chart& chart) {
 
 }  // namespace
 
-Chart StructuredChart(std::mt19937& random, int size) {
+Chart StructuredChart(std::mt19937& random, int size, bool exits) {
     Chart chart;
-    StructuredBuilder builder(random, chart);
+    StructuredBuilder builder(random, chart, exits);
     // Long charts are a sequence of shapes of a few dozen nodes each.
     int first = kChartExit;
     while (static_cast<int>(chart.nodes.size()) < size) {
@@ -161,6 +169,34 @@ Chart IrreducibleChart(std::mt19937& random, int size) {
     Chart chart = ForwardChart(random, size);
     for (int i = 1; i < size; ++i) {
         if (Draw(random, 0, 3) == 0) chart.nodes[i].whenTrue = Draw(random, 1, i);
+    }
+    return chart;
+}
+
+Chart DeepLoopNest(int depth) {
+    constexpr int kAfter = 8;  // the code after the loops: too long to copy
+    Chart chart;
+    chart.nodes.resize(static_cast<std::size_t>(depth) + 1 + kAfter);
+    const int leaving = depth;  // left to from the innermost loop
+    const int after = depth + 1;
+    for (int i = 0; i < depth; ++i) {
+        chart.nodes[i].whenTrue = i + 1 < depth ? i + 1 : leaving;
+        chart.nodes[i].next = i > 0 ? i - 1 : after;
+    }
+    chart.nodes[leaving].next = after;
+    for (int i = after; i + 1 < after + kAfter; ++i) chart.nodes[i].next = i + 1;
+    return chart;
+}
+
+Chart IrreducibleRing(int size) {
+    Chart chart;
+    chart.nodes.resize(2 * static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        const int path = 2 * i, ring = 2 * i + 1;
+        chart.nodes[path].whenTrue = ring;
+        chart.nodes[path].next = i + 1 < size ? path + 2 : kChartExit;
+        chart.nodes[ring].whenTrue = kChartExit;
+        chart.nodes[ring].next = i + 1 < size ? ring + 2 : 1;
     }
     return chart;
 }

@@ -28,13 +28,23 @@ struct Chart {
     std::vector<ChartNode> nodes;  // the entry leads to node 0
 };
 
-// Built from sequences, ifs, if-elses, while and repeat loops, nested.
-Chart StructuredChart(std::mt19937& random, int size);
+// Built from sequences, ifs, if-elses, while and repeat loops, nested; with
+// Exits also ifs whose body ends at the exit ("if C then begin ...; Exit
+// end"), inside loops as anywhere else.
+Chart StructuredChart(std::mt19937& random, int size, bool exits = false);
 // Ways forward at random, ways back only to nodes that dominate their start:
 // the graph is reducible. SharedConditions adds conditions reached twice.
 Chart ReducibleChart(std::mt19937& random, int size, bool sharedConditions);
 // Ways back to any earlier node: most such graphs are irreducible.
 Chart IrreducibleChart(std::mt19937& random, int size);
+
+// Loops nested Depth deep, each entered from the one around it and left
+// back to it, the innermost also left by a way to the code after all of
+// them (eight elements), which the outermost reaches too.
+Chart DeepLoopNest(int depth);
+// A ring of Size nodes, each entered from its own node of a path beside it
+// and each leaving the ring: one irreducible loop with Size entries.
+Chart IrreducibleRing(int size);
 
 // How many children the chart's list has.
 int ChartChildCount(const Chart& chart);

@@ -104,6 +104,34 @@ TEST_F(CompileAndRunTest, CountingLoopWritesItsNumbers) {
     EXPECT_EQ(CompileBuildAndRun(*project), "1 2 3 4 5 \n");
 }
 
+// The same loop with the way back unannounced by "Inputs" (1, missing, 0):
+// the loop's head gets its label anyway, vormelc warns about the Inputs, and
+// the program compiles and counts as the chart says.
+TEST_F(CompileAndRunTest, UnderstatedInputsStillGiveEveryJumpItsLabel) {
+    REQUIRE_FREE_PASCAL();
+    for (const char* inputs : {"Inputs: 1; ", "", "Inputs: 0; "}) {
+        SCOPED_TRACE(inputs);
+        auto project = NewProject("Count");
+        TDataObject& list = AddMainList(*project, {"2", "3", "4", "5", "6", "7"});
+        AddObject(list, "Process", "Tag: 2; Strings: 1; String0: I := 0; Outputs: 1; Output0: t3");
+        AddObject(
+            list, "Process",
+            "Tag: 3; " + std::string(inputs) + "Strings: 1; String0: I := I + 1; Outputs: 1; Output0: t4");
+        AddObject(list, "Block",
+                  "Tag: 4; Strings: 2; String0: Write(I);; String1: Write(' ');; Outputs: 2; "
+                  "Output0: t6; Output1: t5");
+        AddObject(list, "Condition", "Tag: 5; Strings: 1; String0: I < 5; Outputs: 1; Output0: t3");
+        AddObject(list, "Process", "Tag: 6; Strings: 1; String0: WriteLn; Outputs: 1; Output0: t7");
+        AddObject(list, "Exit", "Tag: 7; Name: Done");
+        AddObject(list, "Variables", "Strings: 1; String0: I: Integer;");
+        const ProgramResult compiler = RunCompiler(*project);
+        EXPECT_EQ(compiler.exitCode, 0);
+        EXPECT_NE(compiler.output.find("than its Inputs say: it gets the label Label3"), std::string::npos)
+            << compiler.output;
+        EXPECT_EQ(BuildAndRun({"-dWin32"}), "1 2 3 4 5 \n");
+    }
+}
+
 // For I from 1 to 6: "s" when I is a multiple of 6, "e" for the other even
 // numbers, "o" for the odd ones.
 TEST_F(CompileAndRunTest, NestedConditions) {

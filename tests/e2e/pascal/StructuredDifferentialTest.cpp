@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -183,9 +184,9 @@ std::vector<std::string> ProcedureLines(const std::vector<std::string>& program,
     return lines;
 }
 
-bool HasGoto(const std::vector<std::string>& lines) {
+bool HasGotoOrLabel(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        if (line.find("goto ") != std::string::npos) return true;
+        if (line.find("goto ") != std::string::npos || line.starts_with("label ")) return true;
     }
     return false;
 }
@@ -223,6 +224,17 @@ protected:
         return SplitLines(ReadFileBytes(dir_.File(name + ".PP")));
     }
 
+    // The structured program writes each of the procedures without a label
+    // or a goto.
+    void ExpectNoGoto(const std::vector<Procedure>& procedures) const {
+        const std::vector<std::string> program = ProgramLines("SHAPED");
+        for (const Procedure& procedure : procedures) {
+            const std::vector<std::string> lines = ProcedureLines(program, procedure.name);
+            EXPECT_FALSE(lines.empty()) << procedure.name;
+            EXPECT_FALSE(HasGotoOrLabel(lines)) << procedure.name;
+        }
+    }
+
     // Both programs of the procedures, their traces compared; every way of
     // every procedure's goto program taken at least once. Gives the trace.
     std::string ExpectSameTraces(const std::vector<Procedure>& procedures, const std::vector<std::string>& inputs) {
@@ -252,9 +264,9 @@ Procedure ChartProcedure(const std::string& name, const Chart& chart, int stepLi
     return {name, [name, chart](TDataObject& project) { AddChartList(project, name, chart); }, stepLimit};
 }
 
-// Charts made of sequences, ifs, if-elses, while and repeat loops come out
-// without a single goto; random reducible and irreducible graphs, with
-// conditions reached twice, behave the same either way.
+// Charts made of sequences, ifs, if-elses, while and repeat loops, random
+// reducible and irreducible graphs, with conditions reached twice, come out
+// without a single goto or label and behave the same either way.
 TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     std::mt19937 random(20261213);
     std::vector<Procedure> procedures;
@@ -268,13 +280,7 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
         procedures.push_back(ChartProcedure("I_" + std::to_string(i), IrreducibleChart(random, 4 + i / 2), 300));
     }
     const std::string trace = ExpectSameTraces(procedures, Inputs(random, 30));
-    const std::vector<std::string> program = ProgramLines("SHAPED");
-    for (int i = 0; i < 30; ++i) {
-        const std::string name = "S_" + std::to_string(i);
-        const std::vector<std::string> lines = ProcedureLines(program, name);
-        EXPECT_FALSE(lines.empty()) << name;
-        EXPECT_FALSE(HasGoto(lines)) << name;
-    }
+    ExpectNoGoto(procedures);
     // The comparison catches a fault: the first repeat loop's test turned
     // round gives another trace.
     std::string mutant = ReadFileBytes(dir_.File("SHAPED.PP"));
@@ -283,6 +289,39 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     mutant.replace(until, 11, "until (");
     WriteFileBytes(dir_.File("MUTANT.PP"), mutant);
     EXPECT_NE(BuildAndRun("MUTANT"), trace);
+    // So does an exit flag never reset: each flag cleared at the start of
+    // its procedure only.
+    const std::regex reset(R"(\n {4,}Leave\d+ := False;\r?\n)");
+    const std::string shaped = ReadFileBytes(dir_.File("SHAPED.PP"));
+    ASSERT_TRUE(std::regex_search(shaped, reset));
+    WriteFileBytes(dir_.File("NORESET.PP"), std::regex_replace(shaped, reset, "\n"));
+    EXPECT_NE(BuildAndRun("NORESET"), trace);
+    // And a dispatch to the wrong entry: every state set one higher.
+    const std::regex setting(R"((State\d+ := )(\d+);)");
+    ASSERT_TRUE(std::regex_search(shaped, setting));
+    std::string wrong;
+    auto end = std::sregex_iterator();
+    std::size_t copied = 0;
+    for (auto match = std::sregex_iterator(shaped.begin(), shaped.end(), setting); match != end; ++match) {
+        wrong += shaped.substr(copied, static_cast<std::size_t>(match->position()) - copied);
+        wrong += (*match)[1].str() + std::to_string(std::stoi((*match)[2].str()) + 1) + ";";
+        copied = static_cast<std::size_t>(match->position() + match->length());
+    }
+    wrong += shaped.substr(copied);
+    WriteFileBytes(dir_.File("WRONGSTATE.PP"), wrong);
+    EXPECT_NE(BuildAndRun("WRONGSTATE"), trace);
+}
+
+// Structured shapes with ifs whose body ends at the exit, inside loops as
+// anywhere else: the exit's code stands where its test is.
+TEST_F(StructuredDifferentialTest, ExitsFromLoopsBehaveTheSame) {
+    std::vector<Procedure> procedures;
+    for (int i = 0; i < 40; ++i) {
+        procedures.push_back(
+            ChartProcedure("X_" + std::to_string(i), StructuredChart(random_, 3 + i / 2, true), 3000));
+    }
+    ExpectSameTraces(procedures, Inputs(random_, 400));
+    ExpectNoGoto(procedures);
 }
 
 Procedure ElementsProcedure(const std::string& name, const std::vector<ListElement>& elements) {
@@ -327,7 +366,12 @@ TEST_F(StructuredDifferentialTest, SubtleChartsBehaveTheSame) {
                                           {"p9", "Process", "T(9)", {"p1"}},
                                           {"x", "Exit", "", {}}}),
     };
+    // Loops left from the innermost by a flag through all of them, and a
+    // loop entered at each of its elements, through its dispatch.
+    procedures.push_back(ChartProcedure("DeepNest", DeepLoopNest(12), 3000));
+    procedures.push_back(ChartProcedure("Ring", IrreducibleRing(8), 3000));
     ExpectSameTraces(procedures, Inputs(random_, 30));
+    ExpectNoGoto(procedures);
 }
 
 // Pages as long as a list may be: paths of thousands of elements.
@@ -335,8 +379,11 @@ TEST_F(StructuredDifferentialTest, LongestPagesBehaveTheSame) {
     constexpr int kLongestList = 16380;
     const Chart shapes = StructuredChart(random_, 4200);
     const Chart reducible = ReducibleChart(random_, 3850, false);
+    const Chart irreducible = IrreducibleChart(random_, 3850);
     EXPECT_GT(ChartChildCount(shapes), kLongestList * 9 / 10);
     EXPECT_GT(ChartChildCount(reducible), kLongestList * 9 / 10);
+    EXPECT_GT(ChartChildCount(irreducible), kLongestList * 9 / 10);
+    EXPECT_LE(ChartChildCount(irreducible), kLongestList);
     // Conditions nested three thousand deep: the way on from each process is
     // through its condition, the other way ends the procedure.
     std::vector<ListElement> nested = {{"e", "Entry", "", {"p0"}}};
@@ -348,13 +395,13 @@ TEST_F(StructuredDifferentialTest, LongestPagesBehaveTheSame) {
         nested.push_back({"c" + number, "Condition", "C(" + number + ")", {next}});
     }
     nested.push_back({"x", "Exit", "", {}});
-    std::vector<Procedure> procedures = {ChartProcedure("LongShapes", shapes, 20000),
-                                         ChartProcedure("LongGraph", reducible, 20000),
-                                         ElementsProcedure("DeepNesting", nested)};
+    std::vector<Procedure> procedures = {
+        ChartProcedure("LongShapes", shapes, 20000), ChartProcedure("LongGraph", reducible, 20000),
+        ChartProcedure("LongTangle", irreducible, 20000), ElementsProcedure("DeepNesting", nested)};
     procedures.back().stepLimit = 20000;
     for (Procedure& procedure : procedures) procedure.everyWay = false;  // too many ways for a few inputs
     ExpectSameTraces(procedures, {"0", "1", "01", "10", "0011", "011", "0111011101101"});
-    EXPECT_FALSE(HasGoto(ProcedureLines(ProgramLines("SHAPED"), "LongShapes")));
+    ExpectNoGoto(procedures);
 }
 
 }  // namespace

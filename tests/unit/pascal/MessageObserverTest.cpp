@@ -59,9 +59,11 @@ TEST(MessageObserverTest, WarningsReachTheObserverWithTheirElementAndStillGoToTh
     ASSERT_EQ(observer.heard.size(), 3u);
     EXPECT_EQ(observer.heard[0].element, &empty);
     EXPECT_EQ(observer.heard[0].line, "Warning: process Nothing is empty");
-    // The way back to the unlabelled process is a jump without a label.
+    // The way back to the process its Inputs did not announce gives it a label.
     EXPECT_EQ(observer.heard[1].element, &empty);
-    EXPECT_EQ(observer.heard[1].line, "Warning: no label for jump to process (tag = 2, name = \"nothing\")");
+    EXPECT_EQ(observer.heard[1].line,
+              "Warning: more ways lead to process (tag = 2, name = \"nothing\") than its "
+              "Inputs say: it gets the label Label2");
     EXPECT_EQ(observer.heard[2].element, &lonely);
     EXPECT_EQ(observer.heard[2].line,
               "Warning: no unconditional way from process (tag = 3, name = \"lonely\")");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,22 +149,29 @@ TEST_F(StatementTest, ConditionReachedAgainJumpsToItsLabelLine) {
     EXPECT_EQ(StatementLines(RunGenerator(project.get())), expected);
 }
 
-// An element reached a second time whose "Inputs" promised one way has no
-// label: the jump is written without one, and a warning names the element.
-TEST_F(StatementTest, JumpToElementWithoutLabelWarns) {
+// An element reached a second time whose "Inputs" promised one way gets its
+// label all the same, declared after those "Inputs" gave, and a warning says
+// the Inputs are wrong.
+TEST_F(StatementTest, JumpToElementWithUnderstatedInputsGetsItsLabel) {
     auto project = NewProject();
     TDataObject& list = AddListFromEntryTo2(*project);
     AddObject(list, "Process", "Tag: 2; Strings: 1; String0: A; Outputs: 2; Output0: c3; Output1: c5");
     AddObject(list, "Condition", "Tag: 3; Strings: 1; String0: B; Outputs: 1; Output0: c5");
     AddObject(list, "PROCESS", "Tag: 5; Name: Once; Inputs: 1; Strings: 1; String0: C; Outputs: 1; Output0: cx");
-    AddObject(list, "Exit", "Tag: x; Name: Quit");
+    AddObject(list, "Exit", "Tag: x; Name: Quit; Inputs: 1");
+    AddObject(list, "Exit", "Tag: y; Name: Never; Inputs: 2");
     for (const char* tag : {"3", "5", "x"}) AddConnector(list, std::string("c") + tag, tag);
     const GeneratorRun run = RunGenerator(project.get());
     const std::vector<std::string> expected = {
-        "  A;", "  if (B) then", "  begin", "    C;", "    Exit; { Quit }", "  end;", "  goto ; { hmm... }",
+        "  A;",   "  if (B) then",      "  begin", "  Label5: { hmm... }",
+        "    C;", "    Exit; { Quit }", "  end;",  "  goto Label5; { hmm... }",
     };
     EXPECT_EQ(StatementLines(run), expected);
-    EXPECT_EQ(run.console, "Warning: no label for jump to process (tag = 5, name = \"once\")\r\n");
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "  Labely, Label5;"), run.lines.end());
+    EXPECT_EQ(run.console,
+              "Warning: more ways lead to process (tag = 5, name = \"once\") than its Inputs say: it gets "
+              "the label "
+              "Label5\r\n");
 }
 
 // The exit's name stands in a brace comment: every "}" in it becomes ")".
@@ -191,7 +199,8 @@ TEST_F(StatementTest, MarksFromTheSourceAreKept) {
     } cases[] = {
         {"__Processed: yes; __Label: There", {"  goto There; { hmm... }"}},
         {"__Processed: ; __Label: Here", {"Here: { hmm... }", "  S;", "  T;", "  goto Here; { hmm... }"}},
-        {"__Processed: ", {"  S;", "  T;", "  goto ; { hmm... }"}},
+        // Written here after all, with no label: the jump gives it one.
+        {"__Processed: ", {"Label2: { hmm... }", "  S;", "  T;", "  goto Label2; { hmm... }"}},
     };
     for (const auto& c : cases) {
         auto project = NewProject();

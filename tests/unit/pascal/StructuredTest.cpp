@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pascal/FlowTracer.h"
@@ -10,6 +14,7 @@
 #include "pascal/structure/ControlFlowGraph.h"
 #include "pascal/structure/FlowAnalysis.h"
 #include "pascal/structure/MovableText.h"
+#include "pascal/structure/StateDispatch.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
 #include "tests/support/CountingDemo.h"
@@ -92,8 +97,82 @@ INSTANTIATE_TEST_SUITE_P(
                    {"p2", "Process", "B", {"p1"}},
                    {"p3", "Process", "C", {"x"}},
                    {"x", "Exit", "", {}}},
-                  {"  while True do", "  begin", "    A;", "    if not (X > 0) then", "    begin", "      System.Break;",
-                   "    end;", "    B;", "  end;", "  C;", "  Exit; { x }"}},
+                  {"  while True do", "  begin", "    A;", "    if not (X > 0) then", "    begin",
+                   "      System.Break;", "    end;", "    B;", "  end;", "  C;", "  Exit; { x }"}},
+        // The exit's code is written where the inner loop's test finds
+        // it, not after both loops behind a jump that leaves them.
+        ShapeCase{"ExitFromInnerLoopStandsInPlace",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p6"}},
+                   {"c1", "Condition", "I < N", {"p2"}},
+                   {"p2", "Process", "B", {"c2", "p1"}},
+                   {"c2", "Condition", "J < M", {"p3"}},
+                   {"p3", "Process", "C", {"c3", "p2"}},
+                   {"c3", "Condition", "Found", {"p4"}},
+                   {"p4", "Process", "Report", {"y"}},
+                   {"y", "Exit", "", {}},
+                   {"p6", "Process", "Z", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  while True do",
+                   "  begin",
+                   "    A;",
+                   "    if not (I < N) then",
+                   "    begin",
+                   "      System.Break;",
+                   "    end;",
+                   "    while True do",
+                   "    begin",
+                   "      B;",
+                   "      if not (J < M) then",
+                   "      begin",
+                   "        System.Break;",
+                   "      end;",
+                   "      C;",
+                   "      if (Found) then",
+                   "      begin",
+                   "        Report;",
+                   "        Exit; { y }",
+                   "      end;",
+                   "    end;",
+                   "  end;",
+                   "  Z;",
+                   "  Exit; { x }"}},
+        // The short code after the loops is copied where the innermost
+        // loop leaves them all, instead of an exit flag.
+        ShapeCase{"ShortTailCopiedIntoInnerLoop",
+                  {{"e", "Entry", "", {"p1"}},
+                   {"p1", "Process", "A", {"c1", "p5"}},
+                   {"c1", "Condition", "X", {"p2"}},
+                   {"p2", "Process", "B", {"c2", "p1"}},
+                   {"c2", "Condition", "Y", {"p3"}},
+                   {"p3", "Process", "C", {"c3", "p2"}},
+                   {"c3", "Condition", "Z", {"p5"}},
+                   {"p5", "Process", "Done", {"x"}},
+                   {"x", "Exit", "", {}}},
+                  {"  while True do",
+                   "  begin",
+                   "    A;",
+                   "    if not (X) then",
+                   "    begin",
+                   "      Done;",
+                   "      Exit; { x }",
+                   "    end;",
+                   "    while True do",
+                   "    begin",
+                   "      B;",
+                   "      if not (Y) then",
+                   "      begin",
+                   "        System.Break;",
+                   "      end;",
+                   "      C;",
+                   "      if (Z) then",
+                   "      begin",
+                   "        Done;",
+                   "        Exit; { x }",
+                   "      end;",
+                   "    end;",
+                   "  end;",
+                   "  Exit; { x }"}},
         ShapeCase{"WhileTestFirst",
                   {{"e", "Entry", "", {"c1", "p3"}},
                    {"c1", "Condition", "X > 0", {"p2"}},
@@ -109,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"p3", "Process", "C", {"p4"}},
                    {"p4", "Process", "D", {"x"}},
                    {"x", "Exit", "", {}}},
-                  {"  A;", "  if (X > 0) then", "  begin", "    B;", "  end", "  else", "  begin", "    C;", "  end;",
-                   "  D;", "  Exit; { x }"}},
+                  {"  A;", "  if (X > 0) then", "  begin", "    B;", "  end", "  else", "  begin", "    C;",
+                   "  end;", "  D;", "  Exit; { x }"}},
         ShapeCase{"OnlyWhenFalse",
                   {{"e", "Entry", "", {"p1"}},
                    {"p1", "Process", "A", {"c1", "p3"}},
@@ -136,21 +215,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"p3", "Process", "C", {"p4"}},
                    {"p4", "Process", "D", {"x"}},
                    {"x", "Exit", "", {}}},
-                  {"  A;", "  repeat", "    if not (X) then", "    begin", "      B;", "      if (Y) then", "      begin",
-                   "        System.Break;", "      end;", "    end;", "    C;", "  until True;", "  D;", "  Exit; { x }"}},
-        ShapeCase{"ExitInOneBranch",
-                  {{"e", "Entry", "", {"p1"}},
-                   {"p1", "Process", "A", {"c1", "p3"}},
-                   {"c1", "Condition", "X > 0", {"x"}},
-                   {"p3", "Process", "C", {"y"}},
-                   {"x", "Exit", "", {}},
-                   {"y", "Exit", "", {}}},
-                  {"  A;", "  if (X > 0) then", "  begin", "    Exit; { x }", "  end;", "  C;", "  Exit; { y }"}}),
+                  {"  A;", "  repeat", "    if not (X) then", "    begin", "      B;", "      if (Y) then",
+                   "      begin", "        System.Break;", "      end;", "    end;", "    C;",
+                   "  until True;", "  D;", "  Exit; { x }"}},
+        ShapeCase{
+            "ExitInOneBranch",
+            {{"e", "Entry", "", {"p1"}},
+             {"p1", "Process", "A", {"c1", "p3"}},
+             {"c1", "Condition", "X > 0", {"x"}},
+             {"p3", "Process", "C", {"y"}},
+             {"x", "Exit", "", {}},
+             {"y", "Exit", "", {}}},
+            {"  A;", "  if (X > 0) then", "  begin", "    Exit; { x }", "  end;", "  C;", "  Exit; { y }"}}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
-// Two ways into one loop: the second one stays a goto, with the one label
-// it needs.
-TEST_F(StructuredTest, IrreducibleLoopKeepsOneGoto) {
+// Two ways into one loop: the element the second way enters is copied for
+// it, and no label is left.
+TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
     AddElementList(*project, "Main", {{"e", "Entry", "", {"p1"}},
                                       {"p1", "Process", "A", {"c1", "p2"}},
@@ -161,12 +242,33 @@ TEST_F(StructuredTest, IrreducibleLoopKeepsOneGoto) {
                                       {"c3", "Condition", "Z", {"x"}},
                                       {"x", "Exit", "", {}}});
     const GeneratorRun run = RunGenerator(project.get(), true);
-    const std::vector<std::string> text = ProcedureText(run, "Main");
-    ASSERT_GE(text.size(), 3u);
-    EXPECT_EQ(text[1], "label { hmm... }");
-    int gotos = 0;
-    for (const std::string& line : text) gotos += line.find("goto ") != std::string::npos;
-    EXPECT_EQ(gotos, 1) << ::testing::PrintToString(text);
+    const std::vector<std::string> expected = {"procedure Main;",
+                                               "begin",
+                                               "  A;",
+                                               "  if (X) then",
+                                               "  begin",
+                                               "    C;",
+                                               "    if (Z) then",
+                                               "    begin",
+                                               "      Exit; { x }",
+                                               "    end;",
+                                               "  end;",
+                                               "  while True do",
+                                               "  begin",
+                                               "    B;",
+                                               "    if (Y) then",
+                                               "    begin",
+                                               "      Exit; { x }",
+                                               "    end;",
+                                               "    C;",
+                                               "    if (Z) then",
+                                               "    begin",
+                                               "      Exit; { x }",
+                                               "    end;",
+                                               "  end;",
+                                               "  Exit; { x }",
+                                               "end; {Main}"};
+    EXPECT_EQ(ProcedureText(run, "Main"), expected);
     EXPECT_EQ(run.console, "");
 }
 
@@ -204,6 +306,27 @@ TEST(MovableTextTest, ConditionTexts) {
     for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
 }
 
+// The exit flag takes the first name that is no word of the list's texts
+// and no list's identifier, letter case aside, and is declared after the
+// list's own variables and set False first.
+TEST_F(StructuredTest, ExitFlagNamesClashWithNothing) {
+    auto project = NewProject();
+    AddChartList(*project, "Main", DeepLoopNest(3));
+    AddObject(*project->Child(0), "Variables", "Strings: 1; String0: Leave1, LEAVE2: Integer;");
+    TDataObject& other = AddObject(*project, "List", "Name: Leave3");
+    AddObject(other, "Entry", "Tag: 1; Outputs: 1; Output0: t2");
+    AddConnector(other, "t2", "2");
+    AddObject(other, "Exit", "Tag: 2");
+    const GeneratorRun run = RunGenerator(project.get(), true);
+    const std::vector<std::string> text = ProcedureText(run, "Main");
+    ASSERT_GE(text.size(), 6u);
+    const std::vector<std::string> head(text.begin(), text.begin() + 6);
+    const std::vector<std::string> expected = {"procedure Main;",    "var",   "  Leave1, LEAVE2: Integer;",
+                                               "  Leave4: Boolean;", "begin", "  Leave4 := False;"};
+    EXPECT_EQ(head, expected);
+    EXPECT_EQ(run.console, "");
+}
+
 // A block line that is part of a statement keeps the procedure as it is
 // without structuring, with a warning that names it.
 TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
@@ -219,13 +342,16 @@ TEST_F(StructuredTest, PartOfAStatementKeepsLabelsAndJumps) {
               "cannot be moved\r\n");
 }
 
-// An element reached twice without a label gets "goto ;" either way.
+// An element marked written in the source is never written here: the jump
+// to it gets "goto ;" either way.
 TEST_F(StructuredTest, JumpWithoutLabelKeepsLabelsAndJumps) {
     const auto build = [] {
         auto project = NewProject();
         TDataObject& list = AddObject(*project, "List", "Name: Main");
         AddObject(list, "Entry", "Tag: 1; Outputs: 1; Output0: w2");
-        AddObject(list, "Process", "Tag: 2; Name: A; Inputs: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
+        AddObject(
+            list, "Process",
+            "Tag: 2; Name: A; __Processed: 1; Strings: 1; String0: A; Outputs: 2; Output0: w3; Output1: w4");
         AddObject(list, "Condition", "Tag: 3; Strings: 1; String0: X; Outputs: 1; Output0: w2");
         AddObject(list, "Exit", "Tag: 4");
         for (const char* tag : {"2", "3", "4"}) AddConnector(list, std::string("w") + tag, tag);
@@ -271,6 +397,11 @@ Structured StructureChart(const Chart& chart) {
     result.program.rows = ListRows(list);
     FlowTracer(result.program, GeneratorMessages(console)).FollowWays(result.program.rows.Entry(), 1);
     result.graph = *BuildControlFlowGraph(result.program);
+    const std::optional<CopiedGraph> copied = StructurableCopy(result.graph, FlowAnalysis(result.graph));
+    if (copied) {
+        EXPECT_TRUE(CopiesFlowOf(*copied, result.graph));
+        result.graph = copied->graph;
+    }
     const FlowAnalysis analysis(result.graph);
     result.structure = StructureGraph(result.graph, analysis);
     result.irreducibleWays = analysis.IrreducibleWays();
@@ -286,9 +417,51 @@ TEST(StructurerTest, RandomChartsPassTheSelfCheck) {
     for (int i = 0; i < 1500; ++i) {
         const Structured shapes = StructureChart(StructuredChart(random, 2 + i % 60));
         EXPECT_EQ(shapes.structure.gotos, 0) << i;
+        StructureChart(StructuredChart(random, 2 + i % 60, true));
         EXPECT_EQ(StructureChart(ReducibleChart(random, 3 + i % 64, false)).irreducibleWays, 0) << i;
         StructureChart(ReducibleChart(random, 3 + i % 64, true));
         StructureChart(IrreducibleChart(random, 3 + i % 64));
+    }
+}
+
+// The worst shapes known, at four sizes up to a full page: time grows with
+// the size, not with its square (eight times the size may take at most
+// three times eight the time; a square would take sixty-four), and each
+// comes out without a goto or a warning.
+TEST(StructurerTest, WorstShapesTakeTimeInProportionToTheirSize) {
+    const auto time = [](const Chart& chart) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            auto project = NewProject();
+            AddChartList(*project, "Main", chart);
+            const auto start = std::chrono::steady_clock::now();
+            const GeneratorRun generated = RunGenerator(project.get(), true);
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(generated.console, "");
+            for (const std::string& line : generated.lines) EXPECT_EQ(line.find("goto "), std::string::npos);
+        }
+        return best;
+    };
+    const struct {
+        const char* name;
+        Chart (*make)(int nodes);
+    } shapes[] = {
+        {"loops left from the innermost", [](int nodes) { return DeepLoopNest(nodes); }},
+        {"many tails",
+         [](int nodes) {
+             std::mt19937 random(3);
+             return StructuredChart(random, nodes, true);
+         }},
+        {"irreducible ring", [](int nodes) { return IrreducibleRing(nodes / 2); }},
+    };
+    constexpr int kNodes = 380;  // eight times that fills a page
+    for (const auto& shape : shapes) {
+        ASSERT_LE(ChartChildCount(shape.make(8 * kNodes)), 16380) << shape.name;
+        std::vector<double> seconds;
+        for (int factor : {1, 2, 4, 8}) seconds.push_back(time(shape.make(factor * kNodes)));
+        EXPECT_LT(seconds[3], 24 * seconds[0] + 0.005)
+            << shape.name << ": " << seconds[0] << " s, then " << seconds[3];
     }
 }
 
@@ -355,6 +528,38 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
         EXPECT_TRUE(StructureMatchesGraph(structured.structure, structured.graph, analysis));
     }
     EXPECT_GT(faults, 50);
+}
+
+// The self-check follows the exit flags: a flag never set, or never
+// cleared once its way out is done, is seen.
+TEST(StructurerTest, SelfCheckSeesPlantedFlagFaults) {
+    std::mt19937 random(13);
+    int faults = 0;
+    for (int i = 0; i < 60; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 8 + i % 30, false));
+        StructuredProgram& program = structured.structure;
+        const FlowAnalysis analysis(structured.graph);
+        std::vector<int> planted;  // each SetFlag, and each ClearFlag on a way out
+        for (const StructuredStatement& statement : program.statements) {
+            if (statement.kind == StructuredKind::TestFlag) {
+                for (int number : program.lists[statement.body]) {
+                    if (program.statements[number].kind == StructuredKind::ClearFlag)
+                        planted.push_back(number);
+                }
+            }
+            if (statement.kind == StructuredKind::SetFlag)
+                planted.push_back(static_cast<int>(&statement - program.statements.data()));
+        }
+        for (int number : planted) {
+            const StructuredKind kind =
+                std::exchange(program.statements[number].kind, StructuredKind::Nothing);
+            EXPECT_FALSE(StructureMatchesGraph(program, structured.graph, analysis)) << i;
+            program.statements[number].kind = kind;
+            ++faults;
+        }
+        EXPECT_TRUE(StructureMatchesGraph(program, structured.graph, analysis));
+    }
+    EXPECT_GT(faults, 60);
 }
 
 }  // namespace

@@ -1,0 +1,303 @@
+#include "pascal/structure/ExitFlags.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace vormel {
+
+namespace {
+
+bool IsBreakable(StructuredKind kind) {
+    return kind == StructuredKind::Loop || kind == StructuredKind::While || kind == StructuredKind::Repeat ||
+           kind == StructuredKind::OnePass;
+}
+
+bool BeginsWithEntry(StructuredKind kind) {
+    return kind == StructuredKind::Element || kind == StructuredKind::If || IsBreakable(kind);
+}
+
+// Where every statement of the tree stands, the loop or block each list
+// lies in, and the outermost statement that begins with each node.
+class TreeMap {
+public:
+    explicit TreeMap(const StructuredProgram& program)
+        : listOf_(program.statements.size(), -1),
+          indexOf_(program.statements.size(), -1),
+          ownerOf_(program.lists.size(), -1),
+          breakableOf_(program.lists.size(), -1) {
+        std::vector<int> lists = {program.top};
+        while (!lists.empty()) {
+            const int list = lists.back();
+            lists.pop_back();
+            const std::vector<int>& statements = program.lists[list];
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                const int number = statements[i];
+                preorder_.push_back(number);
+                listOf_[number] = list;
+                indexOf_[number] = static_cast<int>(i);
+                const StructuredStatement& statement = program.statements[number];
+                if (BeginsWithEntry(statement.kind)) beginning_.try_emplace(statement.entry, number);
+                for (int child : {statement.body, statement.otherwise}) {
+                    if (child == -1) continue;
+                    ownerOf_[child] = number;
+                    breakableOf_[child] = IsBreakable(statement.kind) ? number : breakableOf_[list];
+                    lists.push_back(child);
+                }
+            }
+        }
+    }
+
+    const std::vector<int>& Preorder() const { return preorder_; }
+    int ListOf(int number) const { return listOf_[number]; }
+    int IndexOf(int number) const { return indexOf_[number]; }
+    // The statement whose part the statement is, or -1 at the top.
+    int Parent(int number) const { return ownerOf_[listOf_[number]]; }
+    // The innermost loop or block around the statement, or -1.
+    int BreakableAround(int number) const { return breakableOf_[listOf_[number]]; }
+    int Beginning(int node) const {
+        const auto found = beginning_.find(node);
+        return found == beginning_.end() ? -1 : found->second;
+    }
+
+private:
+    std::vector<int> preorder_;
+    std::vector<int> listOf_, indexOf_;
+    std::vector<int> ownerOf_;
+    std::vector<int> breakableOf_;  // per list
+    std::unordered_map<int, int> beginning_;
+};
+
+// Where a jump goes: out of a loop or block, or on with a loop.
+struct Destination {
+    int construct;
+    bool goOn;
+};
+
+// Statements First to End (excluded) of List, to be put in a block that a
+// way to Target leaves.
+struct Span {
+    int list;
+    int first;
+    int end;
+    int target;
+};
+
+class ExitFlags {
+public:
+    explicit ExitFlags(StructuredProgram& program) : program_(program) {}
+
+    int Run() {
+        const TreeMap before(program_);
+        const int turned = PlanJumps(before);
+        if (turned == 0) return 0;
+        BuildBlocks();
+        const TreeMap after(program_);
+        for (const auto& [jump, destination] : jumps_) Lower(after, jump, Resolved(destination));
+        Insert(after);
+        ClearFlagsFirst();
+        return turned;
+    }
+
+private:
+    // Destination::construct of a goto to node T whose block is not built
+    // yet: kToBlock - T.
+    static constexpr int kToBlock = -1;
+
+    // The destination of every Break and Continue, and of every goto that a
+    // block or a loop's Continue can stand for; the gotos' blocks.
+    int PlanJumps(const TreeMap& map) {
+        int turned = 0;
+        for (int number : map.Preorder()) {
+            const StructuredStatement& statement = program_.statements[number];
+            if (statement.kind == StructuredKind::Break || statement.kind == StructuredKind::Continue) {
+                jumps_.push_back(
+                    {number, {map.BreakableAround(number), statement.kind == StructuredKind::Continue}});
+            } else if (statement.kind == StructuredKind::Goto && PlanGoto(map, number)) {
+                ++turned;
+            }
+        }
+        return turned;
+    }
+
+    bool PlanGoto(const TreeMap& map, int jump) {
+        const int target = program_.statements[jump].entry;
+        const int beginning = map.Beginning(target);
+        const int list = beginning == -1 ? -1 : map.ListOf(beginning);
+        int holder = jump;  // the statement of List that holds the goto
+        for (int at = jump; at != -1; at = map.Parent(at)) {
+            const StructuredStatement& statement = program_.statements[at];
+            if (at != jump && statement.entry == target &&
+                (statement.kind == StructuredKind::Loop || statement.kind == StructuredKind::While)) {
+                jumps_.push_back({jump, {at, true}});
+                return true;
+            }
+            holder = at;
+            if (map.ListOf(at) == list) break;
+        }
+        if (list == -1 || map.ListOf(holder) != list || map.IndexOf(holder) >= map.IndexOf(beginning)) {
+            return false;
+        }
+        const auto [span, added] =
+            spans_.try_emplace(target, Span{list, map.IndexOf(holder), map.IndexOf(beginning), target});
+        span->second.first = std::min(span->second.first, map.IndexOf(holder));
+        jumps_.push_back({jump, {kToBlock - target, false}});
+        return true;
+    }
+
+    // A goto's block is known once it is built.
+    Destination Resolved(Destination destination) const {
+        if (destination.construct <= kToBlock) {
+            destination.construct = blockOf_.at(kToBlock - destination.construct);
+        }
+        return destination;
+    }
+
+    // The blocks of each list, nested where they overlap: a block that
+    // begins inside one that ends before it is made to begin with it.
+    void BuildBlocks() {
+        std::unordered_map<int, std::vector<Span>> byList;
+        for (const auto& [target, span] : spans_) byList[span.list].push_back(span);
+        for (auto& [list, spans] : byList) {
+            std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
+            std::vector<Span> outer;  // disjoint, in order
+            for (Span& span : spans) {
+                while (!outer.empty() && outer.back().end > span.first) {
+                    span.first = std::min(span.first, outer.back().first);
+                    outer.pop_back();
+                }
+                outer.push_back(span);
+            }
+            std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+                return a.first != b.first ? a.first < b.first : a.end > b.end;
+            });
+            Wrap(list, spans);
+        }
+    }
+
+    // Puts the statements of each span (nested, in order of their first
+    // statement, outer first) into a block of its own.
+    void Wrap(int list, const std::vector<Span>& spans) {
+        const std::vector<int> statements = program_.lists[list];
+        std::vector<std::vector<int>> open(1);
+        std::vector<Span> openSpans;
+        std::size_t next = 0;
+        const auto close = [&] {
+            std::vector<int> body = std::move(open.back());
+            open.pop_back();
+            const int entry = program_.statements[body.front()].entry;
+            program_.lists.push_back(std::move(body));
+            StructuredStatement block{StructuredKind::OnePass};
+            block.entry = entry;
+            block.body = static_cast<int>(program_.lists.size()) - 1;
+            program_.statements.push_back(block);
+            const int number = static_cast<int>(program_.statements.size()) - 1;
+            blockOf_[openSpans.back().target] = number;
+            openSpans.pop_back();
+            open.back().push_back(number);
+        };
+        for (int i = 0; i < static_cast<int>(statements.size()); ++i) {
+            while (!openSpans.empty() && openSpans.back().end == i) close();
+            for (; next < spans.size() && spans[next].first == i; ++next) {
+                openSpans.push_back(spans[next]);
+                open.emplace_back();
+            }
+            open.back().push_back(statements[static_cast<std::size_t>(i)]);
+        }
+        while (!openSpans.empty()) close();
+        program_.lists[list] = std::move(open.front());
+    }
+
+    // Break and Continue where the destination is the innermost loop or
+    // block around the jump; else the flag's way out, each step once.
+    void Lower(const TreeMap& map, int jump, Destination destination) {
+        const StructuredKind leave = destination.goOn ? StructuredKind::Continue : StructuredKind::Break;
+        int from = map.BreakableAround(jump);
+        if (from == destination.construct) {
+            program_.statements[jump].kind = leave;
+            return;
+        }
+        const int flag = FlagFor(destination);
+        program_.statements[jump].kind = StructuredKind::SetFlag;
+        program_.statements[jump].flag = flag;
+        inserted_[jump].push_back(NewStatement({StructuredKind::Break}));
+        while (from != -1) {
+            const int outer = map.BreakableAround(from);
+            if (!stepsOut_.insert(Key(from, flag)).second) return;  // the rest of the way is there
+            const bool last = outer == destination.construct;
+            std::vector<int> body = {NewStatement({last ? leave : StructuredKind::Break})};
+            if (last) body.insert(body.begin(), FlagStatement(StructuredKind::ClearFlag, flag));
+            program_.lists.push_back(std::move(body));
+            StructuredStatement test{StructuredKind::TestFlag};
+            test.body = static_cast<int>(program_.lists.size()) - 1;
+            test.flag = flag;
+            inserted_[from].push_back(NewStatement(test));
+            if (last) return;
+            from = outer;
+        }
+    }
+
+    static std::uint64_t Key(int construct, int value) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(construct)) << 32) |
+               static_cast<std::uint32_t>(value);
+    }
+
+    int FlagFor(const Destination& destination) {
+        const auto [found, added] =
+            flagOf_.try_emplace(Key(destination.construct, destination.goOn ? 1 : 0), program_.flags);
+        if (added) ++program_.flags;
+        return found->second;
+    }
+
+    int NewStatement(const StructuredStatement& statement) {
+        program_.statements.push_back(statement);
+        return static_cast<int>(program_.statements.size()) - 1;
+    }
+
+    int FlagStatement(StructuredKind kind, int flag) {
+        StructuredStatement statement{kind};
+        statement.flag = flag;
+        return NewStatement(statement);
+    }
+
+    // The statements that follow others, put in their lists.
+    void Insert(const TreeMap& map) {
+        std::unordered_set<int> lists;
+        for (const auto& [after, statements] : inserted_) lists.insert(map.ListOf(after));
+        for (int list : lists) {
+            std::vector<int> statements;
+            for (int number : program_.lists[list]) {
+                statements.push_back(number);
+                const auto found = inserted_.find(number);
+                if (found != inserted_.end())
+                    statements.insert(statements.end(), found->second.begin(), found->second.end());
+            }
+            program_.lists[list] = std::move(statements);
+        }
+    }
+
+    void ClearFlagsFirst() {
+        std::vector<int> clears;
+        for (int flag = 0; flag < program_.flags; ++flag)
+            clears.push_back(FlagStatement(StructuredKind::ClearFlag, flag));
+        std::vector<int>& top = program_.lists[program_.top];
+        top.insert(top.begin(), clears.begin(), clears.end());
+    }
+
+    StructuredProgram& program_;
+    std::vector<std::pair<int, Destination>> jumps_;
+    std::unordered_map<int, Span> spans_;                 // by target node
+    std::unordered_map<int, int> blockOf_;                // by target node
+    std::unordered_map<std::uint64_t, int> flagOf_;       // by destination
+    std::unordered_set<std::uint64_t> stepsOut_;          // loop or block and flag checked after it
+    std::unordered_map<int, std::vector<int>> inserted_;  // by the statement they follow
+};
+
+}  // namespace
+
+int LeaveByExitFlags(StructuredProgram& program) { return ExitFlags(program).Run(); }
+
+}  // namespace vormel

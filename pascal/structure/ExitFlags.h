@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pascal/structure/StructuredProgram.h"
+
+namespace vormel {
+
+// Turns the gotos Pascal's Break and Continue cannot express into exit flags:
+// a goto to a statement that follows, in a list around it, the statement
+// holding it leaves a "repeat ... until True" put around the statements in
+// between; a goto to the head of a loop around it goes on with that loop.
+// Where loops or blocks stand between the goto and the one it leaves, the
+// goto sets the target's flag and breaks, and after each loop or block on
+// the way "if Flag then System.Break" carries it out; after the last one the
+// flag is cleared and the loop or block left (or the loop continued). The
+// Breaks and Continues already there keep their targets the same way when
+// a new block comes between them and their loop. One flag per target; every
+// flag is False but on its way out, and the program clears them all first.
+// Gotos into loops elsewhere than at their head stay. Returns how many gotos
+// were turned. Linear in the size of the program and of what it adds.
+int LeaveByExitFlags(StructuredProgram& program);
+
+}  // namespace vormel
