@@ -34,7 +34,7 @@ constexpr std::string_view kStyleSheet =
     ".flowchart .head{fill:#345}"
     ".flowchart .pointer{fill:#888}"
     ".flowchart .call .shape{stroke:#0645ad;stroke-width:2.5}"
-    ".flowchart a text{fill:#0645ad;text-decoration:underline}"
+    ".flowchart a text:not(.name){fill:#0645ad;text-decoration:underline}"
     ".flowchart .flagged.warning .shape,.flowchart .flagged.warning .line{stroke:#c07800;stroke-width:3}"
     ".flowchart .flagged.warning .shape{fill:#ffe9a8}"
     ".flowchart .flagged.fatal .shape,.flowchart .flagged.fatal .line{stroke:#d00000;stroke-width:3}"
