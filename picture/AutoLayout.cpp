@@ -72,7 +72,7 @@ AutoLayout::AutoLayout(const TDataObject& list, std::span<const ElementKind> kin
     if (static_cast<int>(flow.size()) > kMostGraphNodes || !LayOutGraph(list, flow, top, boxes)) {
         warning_ = "Warning: the picture of list " + std::string(list.AttributeView(kNameAttribute)) +
                    " shows its " + std::to_string(flow.size()) +
-                   " elements without position in rows: too many for the graph layout";
+                   " elements without position in rows: too large a chart for the graph layout";
         PlaceInRows(flow, top, boxes);
     }
     PlaceBeside(beside, list, top, boxes);
