@@ -29,7 +29,6 @@ constexpr std::string_view kStyleSheet =
     ".flowchart .entry .shape,.flowchart .exit .shape{fill:#e4f4e4}"
     ".flowchart .constants .shape,.flowchart .variables .shape{fill:#f0f0f0;stroke-dasharray:6 2}"
     ".flowchart .line{fill:none;stroke:#345;stroke-width:1.5}"
-    ".flowchart .band{fill:none;stroke:#345;stroke-width:0.5}"
     ".flowchart .arrow{fill:none;stroke:#888;stroke-dasharray:4 3}"
     ".flowchart .head{fill:#345}"
     ".flowchart .pointer{fill:#888}"
