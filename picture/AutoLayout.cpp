@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "common/TextUtils.h"
 #include "flowchart/FlowchartVocabulary.h"
@@ -71,7 +72,7 @@ AutoLayout::AutoLayout(const TDataObject& list, std::span<const ElementKind> kin
     if (static_cast<int>(flow.size()) > kMostGraphNodes || !LayOutGraph(list, flow, top, boxes)) {
         warning_ = "Warning: the picture of list " + std::string(list.AttributeView(kNameAttribute)) +
                    " shows its " + std::to_string(flow.size()) +
-                   " elements without position in rows: too many for the graph layout";
+                   " elements without position in rows: too large a chart for the graph layout";
         PlaceInRows(flow, top, boxes);
     }
     PlaceBeside(beside, list, top, boxes);
@@ -111,11 +112,24 @@ bool AutoLayout::LayOutGraph(const TDataObject& list, std::span<const int> flow,
         boxes[static_cast<std::size_t>(flow[n])] = layout.Boxes()[n];
     for (std::size_t k = 0; k < edges.size(); ++k) {
         if (connectors[k] < 0) continue;
-        routes_[static_cast<std::size_t>(connectors[k])] =
-            ClippedRoute(layout.Routes()[k], layout.Boxes()[static_cast<std::size_t>(edges[k].from)],
-                         layout.Boxes()[static_cast<std::size_t>(edges[k].to)]);
+        const Box& from = layout.Boxes()[static_cast<std::size_t>(edges[k].from)];
+        const Box& to = layout.Boxes()[static_cast<std::size_t>(edges[k].to)];
+        std::vector<Point> route = ClippedRoute(layout.Routes()[k], from, to);
+        if (route.size() >= 2) {
+            if (IsCondition(connectors[k], true))
+                route.back() = OntoDiamond(route.back(), route[route.size() - 2], to);
+            if (IsCondition(connectors[k], false)) route.front() = OntoDiamond(route.front(), route[1], from);
+        }
+        routes_[static_cast<std::size_t>(connectors[k])] = std::move(route);
     }
     return true;
+}
+
+// Whether the element at the end (or at the start) of Connector's way is a
+// condition, which is drawn as a diamond in its box.
+bool AutoLayout::IsCondition(int connector, bool atEnd) const {
+    const ListWays::Way& way = *ways_.Through(connector);
+    return kinds_[static_cast<std::size_t>(atEnd ? way.to : way.from)] == ElementKind::Condition;
 }
 
 // The nodes from the first entry on along the ways without a condition, as

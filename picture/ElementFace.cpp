@@ -146,18 +146,19 @@ void ElementFace::DrawComment(const Box& box) {
                   {{'H', box.x}, {'V', box.Bottom()}, {'H', box.x + kBracketArm}});
 }
 
-// The name, cut to the band's width, above a thin line across the box.
+// The name, cut to the band's width.
 void ElementFace::DrawBand(ElementKind kind, const Box& box, std::string_view name) {
-    std::string& out = svg_.Out();
     const int left = (kind == ElementKind::Block ? kBarInset : 0) + 4;
     const int right = kind == ElementKind::Constants || kind == ElementKind::Variables ? kCornerSize : left;
+    const std::string_view prefix = NamePrefix(kind);
+    const auto columns = static_cast<std::size_t>(ColumnsIn(box.width - left - right, kNameFontSize));
     svg_.OpenText(box.x + left, box.y + kBandHeight - 3, "name", kBaseFontSize);
-    std::string named(NamePrefix(kind));
-    named += name;
-    svg_.Text().AppendClipped(out, named,
-                              static_cast<std::size_t>(ColumnsIn(box.width - left - right, kNameFontSize)));
+    if (prefix.empty()) {
+        svg_.Text().AppendClipped(svg_.Out(), name, columns);
+    } else {
+        svg_.Text().AppendClipped(svg_.Out(), std::string(prefix) + std::string(name), columns);
+    }
     svg_.CloseText();
-    svg_.StepPath("band", {box.x, box.y + kBandHeight}, {{'H', box.Right()}});
 }
 
 // The rows of the lines from the top of the area; in a condition, centred

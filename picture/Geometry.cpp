@@ -85,8 +85,6 @@ std::vector<Point> LeavingBox(std::vector<Point> points, const Box& box) {
     return points;
 }
 
-}  // namespace
-
 // The end of the route moved along its last segment onto the border of Box
 // where it stops a pixel or two short of it or beyond it.
 void SnapToBorder(std::vector<Point>& points, const Box& box) {
@@ -101,6 +99,8 @@ void SnapToBorder(std::vector<Point>& points, const Box& box) {
     if (before.y == end.y) snap(end.x, box.x, box.Right());
 }
 
+}  // namespace
+
 std::vector<Point> ClippedRoute(std::span<const Point> route, const Box& from, const Box& to) {
     std::vector<Point> points = LeavingBox({route.begin(), route.end()}, from);
     SnapToBorder(points, to);  // the end of the route...
@@ -109,6 +109,23 @@ std::vector<Point> ClippedRoute(std::span<const Point> route, const Box& from, c
     SnapToBorder(points, from);  // ...and its start
     std::reverse(points.begin(), points.end());
     return points;
+}
+
+Point OntoDiamond(Point end, Point before, const Box& box) {
+    const Point c = box.Center();
+    const long long halfWidth = box.width / 2;
+    const long long halfHeight = box.height / 2;
+    if (halfWidth == 0 || halfHeight == 0) return end;
+    // |x - cx| / halfWidth + |y - cy| / halfHeight = 1 on the diamond.
+    if (before.x == end.x) {
+        const long long off = std::max(0LL, halfHeight - std::llabs(end.x - c.x) * halfHeight / halfWidth);
+        return {end.x, ClampCoordinate(before.y < c.y ? c.y - off : c.y + off)};
+    }
+    if (before.y == end.y) {
+        const long long off = std::max(0LL, halfWidth - std::llabs(end.y - c.y) * halfWidth / halfHeight);
+        return {ClampCoordinate(before.x < c.x ? c.x - off : c.x + off), end.y};
+    }
+    return end;
 }
 
 void Extent::Add(Point point) {

@@ -50,6 +50,10 @@ Point DiamondPointTowards(const Box& box, Point target);
 // leaves its start or never reaches its end stays as it is.
 std::vector<Point> ClippedRoute(std::span<const Point> route, const Box& from, const Box& to);
 
+// End, a point on the border of Box reached from Before along a vertical or
+// horizontal line, moved along that line onto the diamond drawn in the box.
+Point OntoDiamond(Point end, Point before, const Box& box);
+
 // The smallest box that holds every point and box added to it.
 class Extent {
 public:

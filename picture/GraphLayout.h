@@ -28,8 +28,9 @@ public:
     // Each node's box, and each edge's points from its start to its end.
     const std::vector<Box>& Boxes() const { return boxes_; }
     const std::vector<std::vector<Point>>& Routes() const { return routes_; }
-    // Whether the whole layout lies within the 16-bit range of coordinates;
-    // where it does not, boxes and routes are cut to it.
+    // Whether the library laid the graph out and the whole layout lies
+    // within the 16-bit range of coordinates; where it does not, boxes and
+    // routes are cut to it, or missing when the library failed.
     bool WithinBounds() const { return withinBounds_; }
 
 private:

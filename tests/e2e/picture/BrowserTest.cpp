@@ -1,16 +1,19 @@
 // The pictures in a real browser: headless Chromium renders BASE.HTML to a
 // PNG, and the screenshot shows a drawing, in the flagged colour where the
-// run flagged an element.
+// run flagged an element. Each screenshot is kept in the build directory
+// (screenshots/NAME.png) for a look by eye.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/FlowchartBuilder.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/RandomFlowchart.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XmlCheck.h"
 #include "treetext/ObjectTreeWriter.h"
@@ -54,8 +57,9 @@ protected:
 
     std::string Directory() const { return dir_.Path().string(); }
 
-    // Renders the page in a fresh profile, offline, and sums up the PNG.
-    Screenshot Render(const std::string& page) const {
+    // Renders the page in a fresh profile, offline, keeps the PNG as
+    // screenshots/NAME.png in the build directory and sums it up.
+    Screenshot Render(const std::string& page, const std::string& name) const {
         if (XmllintAvailable()) {
             EXPECT_EQ(XmlProblems(dir_.File(page)), "");
         }
@@ -69,6 +73,10 @@ protected:
                    "--window-size=" + std::to_string(kWidth) + "," + std::to_string(kHeight),
                    "--screenshot=" + png, "file://" + dir_.File(page)});
         EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+        const std::filesystem::path kept = std::filesystem::path(VORMEL_PROGRAM_DIR) / "screenshots";
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy_file(png, kept / (name + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
         const ProgramResult summary =
             RunIn(Directory(), "python3", {(kHere / "png_summary.py").string(), png, kFlaggedColour});
         EXPECT_EQ(summary.exitCode, 0) << summary.errors;
@@ -93,7 +101,7 @@ TEST_F(BrowserTest, ExamplePageRenders) {
               0);
     ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "COUNTER.PRO"}).exitCode, 0);
     ASSERT_EQ(Vormelc({"/q", "--svg", "COUNTER.VRL"}).exitCode, 0);
-    const Screenshot shot = Render("COUNTER.HTML");
+    const Screenshot shot = Render("COUNTER.HTML", "example");
     EXPECT_EQ(shot.width, kWidth);
     EXPECT_EQ(shot.height, kHeight);
     // Headings, shapes and lines cover a good part of the page.
@@ -116,10 +124,28 @@ TEST_F(BrowserTest, FlaggedElementStandsOut) {
     const ProgramResult run = Vormelc({"/q", "--svg", "IDLE.VRL"});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.output, "Warning: process Idle is empty\r\n");
-    const Screenshot shot = Render("IDLE.HTML");
+    const Screenshot shot = Render("IDLE.HTML", "flagged");
     EXPECT_EQ(shot.width, kWidth);
-    // Most of the flagged box's 160 x 40 pixels show the flagged fill.
-    EXPECT_GT(shot.flagged, 150 * 30);
+    // Most of the flagged box's 120 x 40 pixels (the least size the layout
+    // gives a box) show the flagged fill.
+    EXPECT_GT(shot.flagged, 100 * 30);
+}
+
+// A chart without positions, laid out by the graph layout: the page shows
+// its drawing.
+TEST_F(BrowserTest, AutoLaidOutChartRenders) {
+    std::mt19937 random(3);
+    auto project = NewProject();
+    AddChartList(*project, "Main", StructuredChart(random, 12));
+    {
+        TObjectTreeWriter writer(dir_.File("AUTO.VRL"));
+        writer.WriteTree(project.get());
+    }
+    ASSERT_EQ(Vormelc({"/q", "--svg", "AUTO.VRL"}).exitCode, 0);
+    const Screenshot shot = Render("AUTO.HTML", "auto-layout");
+    EXPECT_EQ(shot.width, kWidth);
+    EXPECT_GT(shot.notWhite, kWidth * kHeight / 50);
+    EXPECT_EQ(shot.flagged, 0);
 }
 
 }  // namespace

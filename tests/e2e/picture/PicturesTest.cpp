@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/TextUtils.h"
+#include "picture/XmlText.h"
 #include "tests/support/FlowchartBuilder.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/RandomFlowchart.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XmlCheck.h"
 #include "treetext/ObjectTreeWriter.h"
+#include "treetext/TreeParser.h"
 
 using namespace vormel;
 
@@ -48,6 +55,47 @@ protected:
         ASSERT_EQ(tarnic.exitCode, 0) << tarnic.output;
     }
 
+    // Every text line of every element of Source's lists stands whole, as
+    // the pictures write it in CodePage, in the element's group of
+    // BASE.<list>.SVG.
+    void ExpectEveryLineWhole(const std::string& source, const std::string& base,
+                              TextCodePage codePage = TextCodePage::Windows1251) const {
+        TTreeParser parser(dir_.File(source));
+        parser.Parse();
+        const TDataObject* project = parser.Root();
+        ASSERT_NE(project, nullptr);
+        const XmlText text(codePage);
+        for (int i = 0; i < project->ChildCount(); ++i) {
+            const std::map<std::string, std::string> groups =
+                GroupsById(Read(base + "." + std::to_string(i) + ".SVG"));
+            const TDataObject& list = *project->Child(i);
+            for (int n = 0; n < list.ChildCount(); ++n) {
+                const TDataObject& child = *list.Child(n);
+                const auto group = groups.find("L" + std::to_string(i) + "-E" + std::to_string(n));
+                ASSERT_NE(group, groups.end()) << "no group for child " << n << " of list " << i;
+                const int count = std::min(StrToInt(child.AttributeView("Strings")), child.AttributeCount());
+                for (int k = 0; k < count; ++k) {
+                    std::string line;
+                    text.Append(line, child.AttributeView("String" + std::to_string(k)));
+                    EXPECT_NE(group->second.find(line), std::string::npos)
+                        << "line " << k << " of child " << n << " of list " << i << ": " << line;
+                }
+            }
+        }
+    }
+
+    // The groups of a drawing by id, each whole with the groups inside it.
+    static std::map<std::string, std::string> GroupsById(const std::string& svg) {
+        std::map<std::string, std::string> groups;
+        const std::string open = "<g id=\"";
+        for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+            const std::size_t idStart = at + open.size();
+            const std::size_t end = svg.find("</g>\n", at);
+            groups.emplace(svg.substr(idStart, svg.find('"', idStart) - idStart), svg.substr(at, end - at));
+        }
+        return groups;
+    }
+
     void ExpectWellFormed(const std::vector<std::string>& names) const {
         for (const std::string& name : names) {
             ASSERT_TRUE(Exists(name)) << name;
@@ -66,6 +114,7 @@ TEST_F(PicturesTest, ExampleIsDrawnListByList) {
     EXPECT_EQ(run.output, "");
     ExpectWellFormed({"COUNTER.0.SVG", "COUNTER.1.SVG", "COUNTER.HTML"});
     EXPECT_FALSE(Exists("COUNTER.2.SVG"));
+    ExpectEveryLineWhole("COUNTER.VRL", "COUNTER");
 
     struct Count {
         const char* cssClass;
@@ -415,6 +464,7 @@ TEST_F(PicturesTest, HostileTreesGiveWellFormedBoundedPictures) {
         EXPECT_EQ(run.exitCode, 255) << run.output;  // the first list has no way from its entry
         ExpectWellFormed({"HOSTILE.0.SVG", "HOSTILE.1.SVG", "HOSTILE.HTML"});
     }
+    ExpectEveryLineWhole("HOSTILE.VRL", "HOSTILE", TextCodePage::Koi8r);
     const std::string svg = Read("HOSTILE.1.SVG");
     EXPECT_EQ(GroupsOfClass(svg, "process"), 8190);
     EXPECT_EQ(GroupsOfClass(svg, "connector"), 8190);
@@ -430,6 +480,64 @@ TEST_F(PicturesTest, HostileTreesGiveWellFormedBoundedPictures) {
         EXPECT_LE(width, 3 * 65536);
         EXPECT_LE(height, 3 * 65536);
     }
+}
+
+// Random charts of every shape the structured tests make, without
+// positions: laid out by the graph layout, well-formed, every line whole,
+// and no word about the pictures on the console but the generator's own.
+TEST_F(PicturesTest, RandomChartsWithoutPositionsAreDrawnWhole) {
+    REQUIRE_XMLLINT();
+    std::mt19937 random(7);
+    auto project = NewProject();
+    for (int i = 0; i < 9; ++i) {
+        const int size = 3 + 2 * i;
+        const Chart chart = i % 3 == 0   ? StructuredChart(random, size)
+                            : i % 3 == 1 ? ReducibleChart(random, size, true)
+                                         : IrreducibleChart(random, size);
+        AddChartList(*project, "Chart" + std::to_string(i), chart);
+    }
+    WriteSource("RANDOM", *project);
+    const ProgramResult plain = Vormelc({"/q", "RANDOM.VRL"});
+    const ProgramResult run = Vormelc({"/q", "--svg", "RANDOM.VRL"});
+    EXPECT_EQ(run.exitCode, plain.exitCode);
+    EXPECT_EQ(run.output, plain.output);
+    EXPECT_EQ(Occurrences(run.output, "picture"), 0);
+    std::vector<std::string> files = {"RANDOM.HTML"};
+    for (int i = 0; i < 9; ++i) files.push_back("RANDOM." + std::to_string(i) + ".SVG");
+    ExpectWellFormed(files);
+    ExpectEveryLineWhole("RANDOM.VRL", "RANDOM");
+    // Every line of a connector ends in an arrowhead.
+    for (int i = 0; i < 9; ++i) {
+        const std::string svg = Read("RANDOM." + std::to_string(i) + ".SVG");
+        EXPECT_GT(Occurrences(svg, "<polyline class=\"line\""), 0);
+        EXPECT_EQ(Occurrences(svg, "<polyline class=\"line\""),
+                  Occurrences(svg, "marker-end=\"url(#L" + std::to_string(i) + "-arrow)\""));
+    }
+}
+
+// Stored positions that put every element on one spot: the picture lays
+// the list out anew and says so once, on one line of its own, only with
+// --svg.
+TEST_F(PicturesTest, UnusablePositionsAreLaidOutWithOneWarning) {
+    auto project = NewProject();
+    TDataObject& list = AddObject(*project, "List", "Name: Piled");
+    AddObject(list, "Entry", "Tag: 1; Top: 0; Left: 0; Outputs: 1; Output0: c2");
+    AddObject(list, "Process",
+              "Tag: 2; Top: 0; Left: 0; Height: 40; Width: 160; Strings: 1; String0: X := 1; "
+              "Outputs: 1; Output0: c3");
+    AddObject(list, "Exit", "Tag: 3; Top: 0; Left: 0");
+    AddConnector(list, "c2", "2");
+    AddConnector(list, "c3", "3");
+    WriteSource("PILED", *project);
+    EXPECT_EQ(Vormelc({"PILED.VRL", "/q"}).output, "");
+    const std::string program = Read("PILED.PP");
+    const ProgramResult run = Vormelc({"PILED.VRL", "/q", "--svg"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(
+        run.output,
+        "Warning: the picture of list Piled lays its elements out anew: their stored positions put them all "
+        "at 0, 0\r\n");
+    EXPECT_EQ(Read("PILED.PP"), program);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ bool OnBorder(Point p, const Box& box) {
     const bool acrossY = p.y >= box.y && p.y <= box.Bottom();
     return (acrossX && (p.y == box.y || p.y == box.Bottom())) ||
            (acrossY && (p.x == box.x || p.x == box.Right()));
+}
+
+// On the outline of the shape of Kind drawn in Box: the diamond of a
+// condition (to a pixel), the border of any other box.
+bool OnOutline(Point p, const Box& box, ElementKind kind) {
+    if (kind != ElementKind::Condition) return OnBorder(p, box);
+    const long long halfWidth = box.width / 2;
+    const long long halfHeight = box.height / 2;
+    const long long measure =
+        std::llabs(p.x - box.Center().x) * halfHeight + std::llabs(p.y - box.Center().y) * halfWidth;
+    return std::llabs(measure - halfWidth * halfHeight) <= halfWidth + halfHeight;
 }
 
 // Whether two segments lie on one line and share more than a point.
@@ -82,9 +94,9 @@ void CheckGeometry(const TDataObject& list) {
         ways.push_back({i, way->from, way->to});
         const auto path = layout.Path(i);
         ASSERT_GE(path.size(), 2u) << "connector " << i;
-        EXPECT_TRUE(OnBorder(path.back(), layout.BoxOf(way->to)))
+        EXPECT_TRUE(OnOutline(path.back(), layout.BoxOf(way->to), layout.Kind(way->to)))
             << "connector " << i << " ends off its target";
-        EXPECT_TRUE(OnBorder(path.front(), layout.BoxOf(way->from)))
+        EXPECT_TRUE(OnOutline(path.front(), layout.BoxOf(way->from), layout.Kind(way->from)))
             << "connector " << i << " starts off its start";
         for (std::size_t k = 0; k + 1 < path.size(); ++k) {
             for (const int element : elements) {

@@ -72,10 +72,10 @@ TEST(ListDrawingTest, EveryLineIsInTheTitleWholeAndWhatTheShapeHidesIsCounted) {
               (std::vector<std::string>{"Step", "A := 1", "B := 2", "C := 3", "D := 4", "+2 lines"}));
     EXPECT_EQ(Occurrences(block, "font-size=\"7\""), 5);
     // The name stands in a band inside the box, the rows below it.
-    EXPECT_NE(
-        block.find(
-            "<text class=\"name\" x=\"12\" y=\"10\">Step</text><path class=\"band\" d=\"M0,13 H160\"/>"),
-        std::string::npos);
+    EXPECT_NE(block.find("<text class=\"name\" x=\"12\" y=\"10\">Step</text><text x=\"14\" y=\"22\" "
+                         "font-size=\"7\">A := 1"),
+              std::string::npos)
+        << block;
     // A long line wraps at blanks, within a word where the row has none, and
     // shrinks where that is not enough.
     const std::string process = Group(svg, 1);
