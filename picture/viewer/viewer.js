@@ -5,6 +5,7 @@
   var hits = [];
   var current = -1;
   var index = null;
+  var searched = '';
   var selected = [];
   var hovered = [];
   var searchBox = document.getElementById('search');
@@ -155,8 +156,9 @@
     return hit.element !== undefined ? elementOf(hit.list, hit.element)
                                      : hit.list.code.querySelector('span[data-n="' + hit.line + '"]');
   }
-  function search(query) {
-    query = query.trim().toLowerCase();
+  function search(text) {
+    searched = text;
+    var query = text.trim().toLowerCase();
     hits = [];
     current = -1;
     if (query !== '') {
@@ -257,7 +259,7 @@
     if (event.key !== 'Enter') return;
     event.preventDefault();
     window.clearTimeout(typing);
-    if (!index || hits.length === 0) search(searchBox.value);
+    if (searchBox.value !== searched) search(searchBox.value);
     step(event.shiftKey ? -1 : 1);
   });
   document.getElementById('next').addEventListener('click', function () { step(1); });

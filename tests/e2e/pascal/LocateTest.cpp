@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ std::unique_ptr<TDataObject> BrokenProject() {
     return project;
 }
 
+// The compiler's lines, which end with LF.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 class LocateTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -65,12 +75,15 @@ protected:
         return GetParam() ? std::vector<std::string>{"--structured"} : std::vector<std::string>{};
     }
 
-    // The line numbers of the program lines that hold Text, from 1.
+    // The line numbers of the program lines that are Text, however
+    // indented, from 1.
     std::vector<std::size_t> ProgramLinesWith(const std::string& text) const {
         const std::vector<std::string> lines = SplitLines(ReadFileBytes(dir_.File("FLOW.PP")));
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find(text) != std::string::npos) found.push_back(i + 1);
+            if (lines[i].substr(std::min(lines[i].find_first_not_of(' '), lines[i].size())) == text) {
+                found.push_back(i + 1);
+            }
         }
         return found;
     }
@@ -139,13 +152,13 @@ TEST_P(LocateTest, FreePascalsErrorLeadsToTheElement) {
     REQUIRE_FREE_PASCAL();
     ASSERT_EQ(Shell(Vormelc() + " /q FLOW.VRL").exitCode, 0);
     WriteFileBytes(dir_.File("args.pas"), "unit Args; interface implementation end.\n");
-    const ProgramResult compiled = Shell("fpc -Mdelphi -dWin32 FLOW.PP 2>&1");
-    ASSERT_NE(compiled.exitCode, 0) << compiled.output;
-    const ProgramResult located = Shell("fpc -Mdelphi -dWin32 FLOW.PP 2>&1 | " + Vormelc() + " --locate FLOW.VRL");
+    const ProgramResult compiled = Shell("fpc -Mdelphi -dWin32 FLOW.PP > fpc.txt 2>&1");
+    ASSERT_NE(compiled.exitCode, 0);
+    const ProgramResult located = Shell(Vormelc() + " --locate FLOW.VRL < fpc.txt");
     EXPECT_EQ(located.exitCode, 0);
     const std::string error = "FLOW.PP(" + std::to_string(ProgramLinesWith(kBrokenLine).at(0)) + ",";
-    const std::vector<std::string> fpcLines = SplitLines(compiled.output);
-    const std::vector<std::string> locatedLines = SplitLines(located.output);
+    const std::vector<std::string> fpcLines = LinesOf(ReadFileBytes(dir_.File("fpc.txt")));
+    const std::vector<std::string> locatedLines = LinesOf(located.output);
     ASSERT_EQ(locatedLines.size(), fpcLines.size()) << located.output;
     int errors = 0;
     for (std::size_t i = 0; i < fpcLines.size(); ++i) {
@@ -156,7 +169,7 @@ TEST_P(LocateTest, FreePascalsErrorLeadsToTheElement) {
             EXPECT_EQ(locatedLines[i], fpcLines[i]);  // the compiler's other lines as they were
         }
     }
-    EXPECT_GE(errors, 1) << compiled.output;
+    EXPECT_GE(errors, 1) << located.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, LocateTest, ::testing::Bool(),

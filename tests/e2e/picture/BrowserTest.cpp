@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,9 @@ TEST_F(BrowserTest, FlaggedElementStandsOut) {
     ASSERT_EQ(run.output, "Warning: process Idle is empty\r\n");
     const Screenshot shot = Render("IDLE.HTML");
     EXPECT_EQ(shot.width, kWidth);
-    // Most of the flagged box's 160 x 40 pixels show the flagged fill.
-    EXPECT_GT(shot.flagged, 150 * 30);
+    // Most of the flagged box's 120 x 40 pixels (the layout sizes the empty
+    // process to its least width) show the flagged fill.
+    EXPECT_GT(shot.flagged, 110 * 30);
 }
 
 // The example's page, COUNTER.HTML, made in Dir.
@@ -161,6 +163,8 @@ struct ViewerCase {
     const char* argument;
 };
 
+void PrintTo(const ViewerCase& check, std::ostream* out) { *out << check.scenario << " on " << check.page; }
+
 class ViewerTest : public BrowserTest, public ::testing::WithParamInterface<ViewerCase> {
 protected:
     ProgramResult Check(const std::string& page, const std::string& scenario, const std::string& argument = {}) {
@@ -182,6 +186,27 @@ TEST_P(ViewerTest, BehavesInTheBrowser) {
     const ProgramResult run = Check(check.page, check.scenario, check.argument);
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
     std::printf("%s", run.output.c_str());
+}
+
+// The first screen of a large project's page: the target is 2 s on
+// the machine of the benchmark; checked here with room for a busy machine.
+TEST_F(BrowserTest, LargeProjectsFirstScreenComesFast) {
+    constexpr int kTargetMilliseconds = 2000;
+    constexpr int kRoom = 3;
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("mkpro"), {"--synthetic", "6500000", "LARGE.PRO"}).exitCode, 0);
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "LARGE.PRO"}).exitCode, 0);
+    ASSERT_EQ(Vormelc({"/q", "--svg", "LARGE.VRL"}).exitCode, 0);
+    const ProgramResult run = RunIn(Directory(), "python3",
+                                    {(kHere / "viewer_check.py").string(), browser_, dir_.File("LARGE.HTML"),
+                                     "first-screen"});
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    int firstScreen = 0;
+    int search = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str(), "first screen ms: %d\nsearch ms: %d", &firstScreen, &search), 2)
+        << run.output;
+    std::printf("first screen of LARGE.HTML: %d ms, a first search: %d ms\n", firstScreen, search);
+    EXPECT_LT(firstScreen, kTargetMilliseconds * kRoom);
+    EXPECT_LT(search, 1000 * kRoom);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -257,6 +257,11 @@ def zoom(browser):
     browser.click("section.list .tools button[data-zoom=\"in\"]")
     larger = browser.evaluate(width)
     expect(abs(larger - before * 1.25) < 2, "zoom in: %s -> %s" % (before, larger))
+    for _ in range(4):
+        browser.click("section.list .tools button[data-zoom=\"in\"]")
+    expect(browser.evaluate("(() => { const f = document.querySelector('section.list .frame');"
+                            " return f.scrollWidth > f.clientWidth; })()"), "the zoomed drawing does not scroll")
+    expect(browser.evaluate("document.documentElement.scrollWidth <= innerWidth"), "the page scrolls sideways")
     browser.click("section.list .tools button[data-zoom=\"1\"]")
     natural = browser.evaluate(width)
     expect(abs(natural - browser.evaluate(
@@ -266,7 +271,6 @@ def zoom(browser):
     fitted = browser.evaluate(width)
     frame = browser.evaluate("document.querySelector('section.list .frame').clientWidth")
     expect(fitted <= frame, "fit width: %s in a frame of %s" % (fitted, frame))
-    expect(browser.evaluate("document.documentElement.scrollWidth <= innerWidth"), "the page scrolls sideways")
     report("widths", "%d %d %d %d" % (before, larger, natural, fitted))
 
 
