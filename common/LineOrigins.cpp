@@ -18,7 +18,8 @@ std::vector<LineOrigin> LineOrigins::OfLines(std::string_view text) const {
     LineOrigin current;
     std::size_t lineStart = 0;
     while (lineStart < text.size()) {
-        while (next < stretches_.size() && stretches_[next].offset <= lineStart) current = stretches_[next++].origin;
+        while (next < stretches_.size() && stretches_[next].offset <= lineStart)
+            current = stretches_[next++].origin;
         lines.push_back(current);
         const std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string_view::npos) break;

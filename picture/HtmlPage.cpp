@@ -64,10 +64,11 @@ void HtmlPage::WriteHead(const TDataObject* project) {
 void HtmlPage::WriteSideBar(const TDataObject* project) {
     out_ += "<nav id=\"side\">\n<p class=\"project\">";
     if (project != nullptr) text_.Append(out_, project->GetAttribute(kNameAttribute));
-    out_ += "</p>\n<input id=\"search\" type=\"search\" placeholder=\"Search (/)\" autocomplete=\"off\"/>\n"
-            "<div class=\"find\"><span id=\"hits\"></span>"
-            "<button type=\"button\" id=\"previous\" title=\"Previous hit (Shift+Enter)\">Previous</button>"
-            "<button type=\"button\" id=\"next\" title=\"Next hit (Enter)\">Next</button></div>\n";
+    out_ +=
+        "</p>\n<input id=\"search\" type=\"search\" placeholder=\"Search (/)\" autocomplete=\"off\"/>\n"
+        "<div class=\"find\"><span id=\"hits\"></span>"
+        "<button type=\"button\" id=\"previous\" title=\"Previous hit (Shift+Enter)\">Previous</button>"
+        "<button type=\"button\" id=\"next\" title=\"Next hit (Enter)\">Next</button></div>\n";
     if (project != nullptr) WriteContents(*project);
     out_ += "<p><a href=\"#messages\">Messages</a></p>\n</nav>\n";
 }
@@ -132,10 +133,11 @@ void HtmlPage::WriteList(const TDataObject& list, int index, const DrawnList& dr
     out_ += "\">\n";
     WriteHeading(list, index);
     if (list.GetParent() != nullptr) WriteCallers(*list.GetParent(), index);
-    out_ += "<div class=\"tools\">Zoom <button type=\"button\" data-zoom=\"fit\">Fit width</button>"
-            "<button type=\"button\" data-zoom=\"1\">100 %</button>"
-            "<button type=\"button\" data-zoom=\"out\">&#8722;</button><span class=\"level\"></span>"
-            "<button type=\"button\" data-zoom=\"in\">+</button></div>\n<div class=\"view\">\n";
+    out_ +=
+        "<div class=\"tools\">Zoom <button type=\"button\" data-zoom=\"fit\">Fit width</button>"
+        "<button type=\"button\" data-zoom=\"1\">100 %</button>"
+        "<button type=\"button\" data-zoom=\"out\">&#8722;</button><span class=\"level\"></span>"
+        "<button type=\"button\" data-zoom=\"in\">+</button></div>\n<div class=\"view\">\n";
     WriteDrawing(drawn);
     WriteProgram(index);
     out_ += "</div>\n</section>\n";

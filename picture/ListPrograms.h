@@ -16,7 +16,7 @@ namespace vormel {
 class ListPrograms {
 public:
     struct Line {
-        std::size_t number;  // from 1
+        std::size_t number;     // from 1
         std::string_view text;  // without its line end
         int element;            // LineOrigin::kNone for the list's frame
     };
@@ -29,7 +29,7 @@ public:
     std::span<const Line> Of(int list) const;
 
 private:
-    std::vector<Line> lines_;  // the lines of every list, list after list
+    std::vector<Line> lines_;                                  // the lines of every list, list after list
     std::vector<std::pair<std::size_t, std::size_t>> ranges_;  // in lines_, by list
 };
 

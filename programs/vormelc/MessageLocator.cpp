@@ -44,7 +44,8 @@ MessageLocator::MessageLocator(const TDataObject* project, std::string_view prog
 
 std::optional<std::size_t> MessageLocator::ProgramLine(std::string_view message) const {
     const std::size_t open = message.find('(');
-    if (open == std::string_view::npos || !EqualFolded(WithoutDirectory(message.substr(0, open)), programFileName_)) {
+    if (open == std::string_view::npos ||
+        !EqualFolded(WithoutDirectory(message.substr(0, open)), programFileName_)) {
         return std::nullopt;
     }
     std::string_view rest = message.substr(open + 1);

@@ -1,10 +1,9 @@
 // vormelc --locate: compiler messages about lines of the generated program
 // lead back to the list and element that wrote them.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,9 +29,11 @@ std::unique_ptr<TDataObject> BrokenProject() {
     auto project = NewProject("Broken");
     TDataObject& main = AddObject(*project, "List", "Name: Main");
     AddObject(main, "Entry", "Tag: 1; Outputs: 1; Output0: c1");
-    AddObject(main, "Process", "Tag: 2; Name: Greet; Strings: 1; String0: WriteLn('Hi'); Inputs: 1; Outputs: 1; "
-                               "Output0: c2");
-    AddObject(main, "Process", "Tag: 3; Name: Call; Strings: 1; String0: Helper; Inputs: 1; Outputs: 1; Output0: c3");
+    AddObject(main, "Process",
+              "Tag: 2; Name: Greet; Strings: 1; String0: WriteLn('Hi'); Inputs: 1; Outputs: 1; "
+              "Output0: c2");
+    AddObject(main, "Process",
+              "Tag: 3; Name: Call; Strings: 1; String0: Helper; Inputs: 1; Outputs: 1; Output0: c3");
     AddObject(main, "Exit", "Tag: 4; Name: E; Inputs: 1");
     AddConnector(main, "c1", "2");
     AddConnector(main, "c2", "3");
@@ -40,10 +41,17 @@ std::unique_ptr<TDataObject> BrokenProject() {
     TDataObject& helper = AddObject(*project, "List", "Name: Helper");
     AddObject(helper, "Variables", "Tag: 9; Strings: 1; String0: I: Integer;");
     AddObject(helper, "Entry", "Tag: 1; Outputs: 1; Output0: c1");
-    AddObject(helper, "Process", "Tag: 2; Name: Init; Strings: 1; String0: I := 0; Inputs: 1; Outputs: 1; Output0: c2");
+    AddObject(helper, "Process",
+              "Tag: 2; Name: Init; Strings: 1; String0: I := 0; Inputs: 1; Outputs: 1; Output0: c2");
     AddObject(helper, "Block",
-              AttributePairs{{"Tag", "5"}, {"Name", "Broken Step"}, {"Strings", "2"}, {"String0", "I := I + 1;"},
-                             {"String1", kBrokenLine}, {"Inputs", "2"}, {"Outputs", "2"}, {"Output0", "c5"},
+              AttributePairs{{"Tag", "5"},
+                             {"Name", "Broken Step"},
+                             {"Strings", "2"},
+                             {"String0", "I := I + 1;"},
+                             {"String1", kBrokenLine},
+                             {"Inputs", "2"},
+                             {"Outputs", "2"},
+                             {"Output0", "c5"},
                              {"Output1", "c7"}});
     AddObject(helper, "Condition", "Tag: 6; Strings: 1; String0: I < 3; Inputs: 1; Outputs: 1; Output0: c6");
     AddObject(helper, "Exit", "Tag: 7; Name: X; Inputs: 1");
@@ -182,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(BothModes, LocateTest, ::testing::Bool(),
 TEST(LocateRunTest, MissingSourceEndsAsARun) {
     TempDir dir;
     const ProgramResult run = RunIn(dir.Path().string(), BuiltProgram("vormelc"), {"/q", "MISSING.VRL"});
-    const ProgramResult located = RunIn(dir.Path().string(), BuiltProgram("vormelc"), {"--locate", "MISSING.VRL"});
+    const ProgramResult located =
+        RunIn(dir.Path().string(), BuiltProgram("vormelc"), {"--locate", "MISSING.VRL"});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(located.exitCode, run.exitCode);
     EXPECT_EQ(located.output, run.output);

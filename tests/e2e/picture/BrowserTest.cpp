@@ -4,10 +4,9 @@
 // real mouse and key events (viewer_check.py), searches, zooms, follows
 // calls and back, and leads from elements to their Pascal and back.
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -128,7 +127,9 @@ TEST_F(BrowserTest, FlaggedElementStandsOut) {
 
 // The example's page, COUNTER.HTML, made in Dir.
 void MakeExamplePage(const std::string& dir) {
-    ASSERT_EQ(RunIn(dir, BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "COUNTER.PRO"}).exitCode, 0);
+    ASSERT_EQ(
+        RunIn(dir, BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "COUNTER.PRO"}).exitCode,
+        0);
     ASSERT_EQ(RunIn(dir, BuiltProgram("tarnic"), {"/q", "COUNTER.PRO"}).exitCode, 0);
     ASSERT_EQ(RunIn(dir, BuiltProgram("vormelc"), {"/q", "--svg", "COUNTER.VRL"}).exitCode, 0);
 }
@@ -139,11 +140,12 @@ void MakeHiddenLinesPage(const TempDir& dir) {
     auto project = NewProject("Hidden");
     TDataObject& list = AddObject(*project, "List", "Name: Main");
     AddObject(list, "Entry", "Tag: 1; Top: 0; Left: 40; Height: 30; Width: 80; Outputs: 1; Output0: c2");
-    AttributePairs block = {{"Tag", "2"},   {"Name", "Crowded"}, {"Top", "60"},     {"Left", "0"},
-                            {"Height", "40"}, {"Width", "160"},  {"Strings", "12"}, {"Outputs", "1"},
-                            {"Output0", "c3"}};
+    AttributePairs block = {{"Tag", "2"},      {"Name", "Crowded"}, {"Top", "60"},
+                            {"Left", "0"},     {"Height", "40"},    {"Width", "160"},
+                            {"Strings", "12"}, {"Outputs", "1"},    {"Output0", "c3"}};
     for (int i = 0; i < 12; ++i) {
-        block.emplace_back("String" + std::to_string(i), "Line" + std::to_string(i) + " := " + std::to_string(i) + ";");
+        block.emplace_back("String" + std::to_string(i),
+                           "Line" + std::to_string(i) + " := " + std::to_string(i) + ";");
     }
     AddObject(list, "Block", block);
     AddObject(list, "Exit", "Tag: 3; Name: E; Top: 140; Left: 40; Height: 30; Width: 80");
@@ -167,7 +169,8 @@ void PrintTo(const ViewerCase& check, std::ostream* out) { *out << check.scenari
 
 class ViewerTest : public BrowserTest, public ::testing::WithParamInterface<ViewerCase> {
 protected:
-    ProgramResult Check(const std::string& page, const std::string& scenario, const std::string& argument = {}) {
+    ProgramResult Check(const std::string& page, const std::string& scenario,
+                        const std::string& argument = {}) {
         return RunIn(Directory(), "python3",
                      {(kHere / "viewer_check.py").string(), browser_, dir_.File(page), scenario, argument});
     }
@@ -196,9 +199,9 @@ TEST_F(BrowserTest, LargeProjectsFirstScreenComesFast) {
     ASSERT_EQ(RunIn(Directory(), BuiltProgram("mkpro"), {"--synthetic", "6500000", "LARGE.PRO"}).exitCode, 0);
     ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "LARGE.PRO"}).exitCode, 0);
     ASSERT_EQ(Vormelc({"/q", "--svg", "LARGE.VRL"}).exitCode, 0);
-    const ProgramResult run = RunIn(Directory(), "python3",
-                                    {(kHere / "viewer_check.py").string(), browser_, dir_.File("LARGE.HTML"),
-                                     "first-screen"});
+    const ProgramResult run =
+        RunIn(Directory(), "python3",
+              {(kHere / "viewer_check.py").string(), browser_, dir_.File("LARGE.HTML"), "first-screen"});
     ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
     int firstScreen = 0;
     int search = 0;

@@ -182,7 +182,8 @@ TEST(TCodeGenerator, RecordsTheOriginOfEachLineAndKeepsACopy) {
     ASSERT_EQ(lines.size(), headerLines + kListLines + 2);
     for (std::size_t i = 0; i < headerLines; ++i) EXPECT_EQ(lines[i], LineOrigin{}) << i;
     for (int i = 0; i < kListLines; ++i) {
-        EXPECT_EQ(lines[headerLines + static_cast<std::size_t>(i)], (LineOrigin{0, i % 3 == 0 ? LineOrigin::kNone : i}))
+        EXPECT_EQ(lines[headerLines + static_cast<std::size_t>(i)],
+                  (LineOrigin{0, i % 3 == 0 ? LineOrigin::kNone : i}))
             << i;
     }
     EXPECT_EQ(lines[headerLines + kListLines], (LineOrigin{1, 7}));

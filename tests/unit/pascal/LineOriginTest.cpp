@@ -1,9 +1,8 @@
 // Where each line of the program came from: every line the generator writes
 // is marked with the list and element that wrote it, in both modes.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -23,7 +22,9 @@ using namespace vormel;
 
 namespace {
 
-std::string_view TrimLeft(std::string_view line) { return line.substr(std::min(line.find_first_not_of(' '), line.size())); }
+std::string_view TrimLeft(std::string_view line) {
+    return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
 
 struct MappedRun {
     std::vector<std::string> lines;  // without their line ends
@@ -130,9 +131,14 @@ TEST(LineOriginTest, SectionsCommentsAndFrameOfTheCountingDemo) {
         const char* tag;  // of the element; "" for the frame
     };
     const std::vector<Case> cases = {
-        {"{   Counts from 1 to 10 }", "7"}, {"procedure Main;", ""}, {"var", ""},
-        {"  I: Integer;", "6"},           {"begin", ""},           {"  I := 0;", "2"},
-        {"  I := I + 1;", "3"},           {"end; {Main}", ""},
+        {"{   Counts from 1 to 10 }", "7"},
+        {"procedure Main;", ""},
+        {"var", ""},
+        {"  I: Integer;", "6"},
+        {"begin", ""},
+        {"  I := 0;", "2"},
+        {"  I := I + 1;", "3"},
+        {"end; {Main}", ""},
     };
     for (const bool structured : {false, true}) {
         const auto project = CountingDemoProject();
@@ -140,9 +146,9 @@ TEST(LineOriginTest, SectionsCommentsAndFrameOfTheCountingDemo) {
         const TDataObject& list = *project->Child(0);
         for (const Case& expected : cases) {
             // The same line, however deep the mode indents it.
-            const auto at = std::find_if(run.lines.begin(), run.lines.end(), [&expected](const std::string& line) {
-                return TrimLeft(line) == TrimLeft(expected.line);
-            });
+            const auto at = std::find_if(
+                run.lines.begin(), run.lines.end(),
+                [&expected](const std::string& line) { return TrimLeft(line) == TrimLeft(expected.line); });
             ASSERT_NE(at, run.lines.end()) << expected.line;
             const int tag = *expected.tag == 0 ? LineOrigin::kNone : ChildTagged(list, expected.tag);
             EXPECT_EQ(run.origins[static_cast<std::size_t>(at - run.lines.begin())], (LineOrigin{0, tag}))

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -18,16 +17,17 @@ struct ShownLine {
 
 std::vector<ShownLine> Shown(const ListPrograms& programs, int list) {
     std::vector<ShownLine> lines;
-    for (const ListPrograms::Line& line : programs.Of(list)) lines.push_back({line.number, std::string(line.text), line.element});
+    for (const ListPrograms::Line& line : programs.Of(list))
+        lines.push_back({line.number, std::string(line.text), line.element});
     return lines;
 }
 
 constexpr int kNone = LineOrigin::kNone;
 
 TEST(ListProgramsTest, CutsTheProgramByList) {
-    const MappedText program = {"{ head }\r\nprocedure A;\r\n  X;\r\nend;\r\nprocedure C;\r\nend;\r\nbegin\r\nend.",
-                                {{kNone, kNone}, {0, kNone}, {0, 3}, {0, kNone}, {2, kNone}, {2, 4}, {kNone, kNone},
-                                 {kNone, kNone}}};
+    const MappedText program = {
+        "{ head }\r\nprocedure A;\r\n  X;\r\nend;\r\nprocedure C;\r\nend;\r\nbegin\r\nend.",
+        {{kNone, kNone}, {0, kNone}, {0, 3}, {0, kNone}, {2, kNone}, {2, 4}, {kNone, kNone}, {kNone, kNone}}};
     const ListPrograms programs(&program);
     EXPECT_EQ(Shown(programs, 0),
               (std::vector<ShownLine>{{2, "procedure A;", kNone}, {3, "  X;", 3}, {4, "end;", kNone}}));
