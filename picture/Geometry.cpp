@@ -85,8 +85,6 @@ std::vector<Point> LeavingBox(std::vector<Point> points, const Box& box) {
     return points;
 }
 
-}  // namespace
-
 // The end of the route moved along its last segment onto the border of Box
 // where it stops a pixel or two short of it or beyond it.
 void SnapToBorder(std::vector<Point>& points, const Box& box) {
@@ -100,6 +98,8 @@ void SnapToBorder(std::vector<Point>& points, const Box& box) {
     if (before.x == end.x) snap(end.y, box.y, box.Bottom());
     if (before.y == end.y) snap(end.x, box.x, box.Right());
 }
+
+}  // namespace
 
 std::vector<Point> ClippedRoute(std::span<const Point> route, const Box& from, const Box& to) {
     std::vector<Point> points = LeavingBox({route.begin(), route.end()}, from);

@@ -1,5 +1,7 @@
 #include "picture/HtmlPage.h"
 
+#include <algorithm>
+
 #include "common/CodeGenerator.h"
 #include "flowchart/FlowchartVocabulary.h"
 #include "picture/ListDrawing.h"
@@ -11,15 +13,16 @@ namespace {
 
 constexpr std::size_t kFileBuffer = 1 << 16;
 
-// The width and height attributes of a drawing's <svg> element, 0 where
-// missing.
-int SvgAttribute(std::string_view svg, std::string_view name) {
+// The width or height attribute of a drawing's <svg> element (the
+// drawing's own numbers, each an int), 0 where missing.
+long long SvgAttribute(std::string_view svg, std::string_view name) {
+    constexpr long long kLargest = 1LL << 40;
     const std::size_t head = svg.find('>');
     const std::size_t at = svg.substr(0, head).find(" " + std::string(name) + "=\"");
     if (at == std::string_view::npos) return 0;
-    int value = 0;
+    long long value = 0;
     for (std::size_t i = at + name.size() + 3; i < svg.size() && svg[i] >= '0' && svg[i] <= '9'; ++i) {
-        value = value * 10 + (svg[i] - '0');
+        value = std::min(value * 10 + (svg[i] - '0'), kLargest);
     }
     return value;
 }
