@@ -218,6 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewerCase{"CallGoesToTheListAndBackReturns", "call", "COUNTER.HTML", ""},
                       ViewerCase{"ElementAndItsPascalLeadToEachOther", "element", "COUNTER.HTML", ""},
                       ViewerCase{"ZoomChangesTheScale", "zoom", "COUNTER.HTML", ""}),
-    [](const ::testing::TestParamInfo<ViewerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ViewerCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
