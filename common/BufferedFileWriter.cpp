@@ -50,6 +50,7 @@ void BufferedFileWriter::WriteThrough(std::string_view bytes) {
     if (bytes.size() >= capacity_ && (file_ != nullptr || memory_ != nullptr) && status_ == 0) {
         Flush();
         if (status_ != 0) return;
+        HandOn(bytes);
         if (memory_ != nullptr) {
             memory_->append(bytes);
         } else {
@@ -67,7 +68,13 @@ void BufferedFileWriter::WriteThrough(std::string_view bytes) {
     }
 }
 
+void BufferedFileWriter::HandOn(std::string_view bytes) {
+    handedOn_ += bytes.size();
+    if (copy_ != nullptr) copy_->append(bytes);
+}
+
 void BufferedFileWriter::Flush() {
+    HandOn({buffer_.get(), used_});
     if (memory_ != nullptr) {
         memory_->append(buffer_.get(), used_);
     } else if (used_ > 0 && used_ < capacity_ / 2) {
@@ -111,7 +118,7 @@ void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin,
         Write(memory.substr(begin, end - begin));
         return;
     }
-    if (file_ == nullptr) {
+    if (file_ == nullptr || copy_ != nullptr) {
         CopyThroughBuffer(input.FileDescriptor(), begin, end);
         return;
     }

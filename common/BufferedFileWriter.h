@@ -63,6 +63,15 @@ public:
     // that falls short (the input shrank) is a failure with EIO.
     void CopyFrom(const InputStream& input, std::uint64_t begin, std::uint64_t end);
 
+    // From now on every byte written is also appended to Copy, by the time
+    // it leaves the buffer (WriteOut hands over the rest); set before the
+    // first flush, Copy holds the whole output. Copy must outlive the writer.
+    void KeepCopy(std::string* copy) { copy_ = copy; }
+    // Hands the buffer on now, to the file, the memory and the copy.
+    void WriteOut() { MakeRoom(); }
+    // How many bytes were written so far.
+    std::uint64_t Position() const { return handedOn_ + used_; }
+
     // Writes out the buffer and releases the file; later writes are skipped.
     void Close();
     int Status() const { return status_; }
@@ -72,6 +81,8 @@ public:
 private:
     void WriteThrough(std::string_view bytes);
     void Flush();
+    // Counts Bytes as written and appends them to the copy.
+    void HandOn(std::string_view bytes);
     // Waits for the buffer being written in the background; its failure
     // stops the writer.
     void WaitForWriteBehind();
@@ -90,6 +101,8 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string* memory_ = nullptr;  // the target when there is no file
+    std::string* copy_ = nullptr;    // KeepCopy
+    std::uint64_t handedOn_ = 0;     // bytes that left the buffer
     std::unique_ptr<char[]> buffer_;
     // The buffer being written in the background, and the writer of it:
     // made at the first flush to a file, or the writer when a large file

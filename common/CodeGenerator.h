@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/BufferedFileWriter.h"
+#include "common/LineOrigins.h"
 
 namespace vormel {
 
@@ -61,6 +62,29 @@ public:
         status_ = stream_.Status();
     }
 
+    // Where each line comes from: from now on the marks go to Origins (null:
+    // nowhere, which costs a test per mark), and the text written is kept
+    // in Copy (null: not kept). Set before anything is written out, the
+    // copy and the marks cover the whole text. Both must outlive the
+    // generator or be taken away again.
+    void RecordOrigins(LineOrigins* origins, std::string* copy) {
+        origins_ = origins;
+        stream_.KeepCopy(copy);
+    }
+    // The lines from here on belong to List's frame (LineOrigin::kNone: to
+    // no list).
+    void MarkList(int list) {
+        list_ = list;
+        MarkElement(LineOrigin::kNone);
+    }
+    // The lines from here on were written by Element of the current list
+    // (LineOrigin::kNone: by its frame).
+    void MarkElement(int element) {
+        if (origins_ != nullptr) origins_->Mark(stream_.Position(), {list_, element});
+    }
+    // Hands what is buffered on to the file and the copy.
+    void WriteOut() { stream_.WriteOut(); }
+
     // Ends the run with FatalError(kWriteFailureExitCode) once the file could
     // not be created or a write failed.
     void CheckWritten() const;
@@ -106,6 +130,8 @@ private:
     BufferedFileWriter stream_;
     int status_ = 0;
     bool finished_ = false;
+    LineOrigins* origins_ = nullptr;
+    int list_ = LineOrigin::kNone;
 };
 
 }  // namespace vormel

@@ -21,6 +21,7 @@ struct RunOptions {
     bool svg = false;               // vormelc: draw every list as SVG and one HTML page
     std::string codePage = "1251";  // vormelc: the code page of the texts in the pictures
     bool structured = false;        // vormelc: while/repeat/if-else instead of labels and gotos
+    bool locate = false;            // vormelc: lead compiler messages back to their elements
     bool toPro = false;             // tarnic: object tree text in, project file out
     bool force = false;             // tarnic --to-pro: replace an existing project file
     // Appended to a source name without a dot instead of the program's

@@ -111,7 +111,7 @@ ElementLines ListRows::Lines(int row) const {
     return ElementLines(*element.object,
                         std::span(lines_).subspan(static_cast<std::size_t>(element.firstLine),
                                                   static_cast<std::size_t>(element.lineCount)),
-                        element.strings);
+                        element.strings, row);
 }
 
 std::string_view ListRows::Output(int row, int number) const {

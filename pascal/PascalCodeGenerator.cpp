@@ -42,6 +42,8 @@ TPascalCodeGenerator::TPascalCodeGenerator(const std::string& fileName)
     Start();
 }
 
+TPascalCodeGenerator::TPascalCodeGenerator(std::string* memory) : TCodeGenerator(memory, true) { Start(); }
+
 TPascalCodeGenerator::~TPascalCodeGenerator() { Finish(); }
 
 const GotoProcedureWriter TPascalCodeGenerator::kGotoWriter;
@@ -61,8 +63,10 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
     WriteEmptyLine();
     for (int i = 0; i < project->ChildCount(); ++i) {
         if (beforeList_) beforeList_(i);
+        MarkList(i);
         WriteProcedure(*project->Child(i), procedureNames_[i], messages);
     }
+    MarkList(LineOrigin::kNone);
     WriteMainBlock(*project);
 }
 
@@ -175,6 +179,7 @@ void TPascalCodeGenerator::WriteComments(const ListRows& rows) {
 
 void TPascalCodeGenerator::WriteCommentElement(const ElementLines& lines, int level) {
     if (lines.Count() <= 0) return;
+    MarkElement(lines.Child());
     WriteText("{ ");
     for (int i = 0; i < lines.Count(); ++i) {
         if (i > 0) {
@@ -185,6 +190,7 @@ void TPascalCodeGenerator::WriteCommentElement(const ElementLines& lines, int le
         WriteCommentText(*this, lines.Line(i));
     }
     WriteLine(" }");
+    MarkElement(LineOrigin::kNone);
 }
 
 // Every element reached by more than one way gets the label "Label" + its

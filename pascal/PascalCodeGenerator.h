@@ -25,6 +25,8 @@ namespace vormel {
 class TPascalCodeGenerator : public TCodeGenerator {
 public:
     explicit TPascalCodeGenerator(const std::string& fileName);
+    // Writes the program into Memory instead of a file.
+    explicit TPascalCodeGenerator(std::string* memory);
     ~TPascalCodeGenerator() override;
 
     // The names of the attributes that Generate adds to the tree.

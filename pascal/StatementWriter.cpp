@@ -30,7 +30,7 @@ void StatementWriter::WriteProgram(const GotoProgram& program) {
         case GotoLineKind::Process: WriteProcess(rows.Lines(line.row), line.level); break;
         case GotoLineKind::ConditionHead: WriteConditionHead(rows.Lines(line.row), line.level); break;
         case GotoLineKind::ConditionEnd: WriteConditionEnd(line.level); break;
-        case GotoLineKind::Exit: WriteExit(rows.Name(line.row), line.level); break;
+        case GotoLineKind::Exit: WriteExit(rows, line.row, line.level); break;
         }
     }
 }
@@ -53,23 +53,28 @@ void StatementWriter::WriteJump(std::string_view label, int level) {
 }
 
 void StatementWriter::WriteBlock(const ElementLines& lines, int level) {
+    out_.MarkElement(lines.Child());
     for (int i = 0; i < lines.Count(); ++i) {
         out_.WriteText(Indent(level));
         out_.WriteLine(lines.Line(i));
     }
+    out_.MarkElement(LineOrigin::kNone);
 }
 
 void StatementWriter::WriteProcess(const ElementLines& lines, int level) {
     const std::string_view statement = lines.Line(0);
     if (statement.empty()) return;
+    out_.MarkElement(lines.Child());
     out_.WriteText(Indent(level));
     out_.WriteText(statement);
     out_.WriteLine(";");
+    out_.MarkElement(LineOrigin::kNone);
 }
 
 void StatementWriter::WriteConditionLine(const ElementLines& lines, int level, std::string_view keyword,
                                          std::string_view closing) {
     const int count = lines.Count();
+    out_.MarkElement(lines.Child());
     out_.WriteText(Indent(level));
     if (count > 0) {
         out_.WriteText(keyword);
@@ -89,6 +94,7 @@ void StatementWriter::WriteConditionLine(const ElementLines& lines, int level, s
         out_.WriteText(")");
         out_.WriteLine(closing);
     }
+    out_.MarkElement(LineOrigin::kNone);
 }
 
 void StatementWriter::WriteConditionHead(const ElementLines& lines, int level) {
@@ -102,11 +108,13 @@ void StatementWriter::WriteConditionEnd(int level) {
     out_.WriteLine("end;");
 }
 
-void StatementWriter::WriteExit(std::string_view name, int level) {
+void StatementWriter::WriteExit(const ListRows& rows, int row, int level) {
+    out_.MarkElement(row);
     out_.WriteText(Indent(level));
     out_.WriteText("Exit; { ");
-    WriteCommentText(out_, name);
+    WriteCommentText(out_, rows.Name(row));
     out_.WriteLine(" }");
+    out_.MarkElement(LineOrigin::kNone);
 }
 
 void WarnOfProcessLines(const GeneratorMessages& messages, const ListRows& rows, int process) {

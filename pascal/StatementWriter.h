@@ -14,7 +14,9 @@ namespace vormel {
 // line that opens an element reached by several ways, the jump that stands
 // for a later way to it, and the statement of each kind of element. It knows
 // nothing of ways; the flow tracer decides what comes next. Lines are
-// written piece by piece, without building them first.
+// written piece by piece, without building them first. The lines of an
+// element's statement are marked as the element's (TCodeGenerator::
+// MarkElement), every other line as the list's frame.
 class StatementWriter {
 public:
     explicit StatementWriter(TCodeGenerator& out);
@@ -41,8 +43,8 @@ public:
     // level deeper, then WriteConditionEnd closes it.
     void WriteConditionHead(const ElementLines& lines, int level);
     void WriteConditionEnd(int level);
-    // "Exit; { name }".
-    void WriteExit(std::string_view name, int level);
+    // "Exit; { name }" of the exit in Row.
+    void WriteExit(const ListRows& rows, int row, int level);
 
 private:
     TCodeGenerator& out_;

@@ -45,11 +45,12 @@ void WriteSvgFile(const std::string& fileName, const DrawnList& drawn, const std
 }  // namespace
 
 void WritePictures(const TDataObject* project, const std::string& sourceName, TextCodePage codePage,
-                   PictureMessages& messages, std::ostream& console) {
+                   PictureMessages& messages, const MappedText* program, std::ostream& console) {
     const XmlText text(codePage);
     if (project != nullptr) messages.Locate(*project);
     const CallIndex calls(project);
-    HtmlPage page(HtmlFileName(sourceName), text, messages, calls);
+    const ListPrograms programs(program);
+    HtmlPage page(HtmlFileName(sourceName), text, messages, calls, programs);
     page.WriteHead(project);
     if (project != nullptr) {
         // The lists are drawn on two threads, each of which writes the

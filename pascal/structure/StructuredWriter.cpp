@@ -95,7 +95,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         switch (source_.lines[graph_.nodes[statement.node].line].kind) {
         case GotoLineKind::Block: statements_.WriteBlock(lines, level); break;
         case GotoLineKind::Process: statements_.WriteProcess(lines, level); break;
-        case GotoLineKind::Exit: statements_.WriteExit(source_.rows.Name(RowOf(statement.node)), level); break;
+        case GotoLineKind::Exit: statements_.WriteExit(source_.rows, RowOf(statement.node), level); break;
         default: statements_.WriteConditionLine(lines, level, "if", " then"); break;  // always true
         }
         break;
@@ -147,7 +147,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         if (statement.node == kProcedureEnd) {
             WriteIndented(level, "Exit;");
         } else {
-            statements_.WriteExit(source_.rows.Name(RowOf(statement.node)), level);
+            statements_.WriteExit(source_.rows, RowOf(statement.node), level);
         }
         break;
     case StructuredKind::SetFlag:

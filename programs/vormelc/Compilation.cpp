@@ -1,11 +1,15 @@
 #include "programs/vormelc/Compilation.h"
 
+#include <iostream>
+#include <sstream>
+
 #include "common/Console.h"
 #include "common/FatalError.h"
 #include "common/SourceFile.h"
 #include "pascal/PascalCodeGenerator.h"
 #include "pascal/structure/StructuredProcedureWriter.h"
 #include "picture/Pictures.h"
+#include "programs/vormelc/MessageLocator.h"
 #include "programs/vormelc/OutputPipeline.h"
 #include "treetext/ObjectTreeWriter.h"
 #include "treetext/TreeParser.h"
@@ -28,6 +32,13 @@ const std::vector<Switch> kVormelcSwitches = {
      }},
     {"--structured", "", "write while, repeat and if-else instead of labels and gotos",
      [](CommandLine& line, std::string_view) { line.options.structured = true; }},
+    {"--locate", "",
+     "write no file: add to each compiler message on standard input that names a line of BASE.PP the list "
+     "and element that wrote it",
+     [](CommandLine& line, std::string_view) {
+         line.options.locate = true;
+         line.options.quiet = true;
+     }},
 };
 
 const ProgramIdentity kVormelcIdentity = {
@@ -59,16 +70,26 @@ void GenerateAndDraw(TDataObject* root, const std::string& sourceName, const Run
     }
     const TextCodePage codePage = *CodePageNamed(options.codePage);
     PictureMessages messages;
+    // The page shows each list's Pascal beside its drawing.
+    MappedText program;
+    LineOrigins origins;
+    generator.RecordOrigins(&origins, &program.text);
+    const auto draw = [&] {
+        generator.WriteOut();
+        generator.RecordOrigins(nullptr, nullptr);
+        program.lines = origins.OfLines(program.text);
+        WritePictures(root, sourceName, codePage, messages, &program, out);
+    };
     try {
         generator.Generate(root, out, &messages);
     } catch (const FatalError&) {
         try {
-            WritePictures(root, sourceName, codePage, messages, out);
+            draw();
         } catch (const FatalError&) {
         }
         throw;
     }
-    WritePictures(root, sourceName, codePage, messages, out);
+    draw();
 }
 
 void ReportParsed(const TTreeParser& parser, const RunOptions& options, std::ostream& out) {
@@ -81,7 +102,39 @@ void ReportParsed(const TTreeParser& parser, const RunOptions& options, std::ost
 
 }  // namespace
 
+void LocateMessages(const std::string& sourceName, const RunOptions& options, std::istream& messages,
+                    std::ostream& out) {
+    TTreeParser parser(sourceName);
+    parser.Parse();
+    std::string program;
+    LineOrigins origins;
+    std::exception_ptr generationFailure;
+    {
+        TPascalCodeGenerator generator(&program);
+        generator.SetProcedureWriter(ProcedureWriterFor(options));
+        generator.RecordOrigins(&origins, nullptr);
+        // The run's warnings were the run's to show; these lines are the
+        // compiler's.
+        std::ostringstream warnings;
+        try {
+            generator.Generate(parser.Root(), warnings);
+        } catch (const FatalError&) {
+            generationFailure = std::current_exception();
+        }
+        generator.Complete();
+    }
+    // A generation that failed wrote its program as far as it got: the
+    // messages are about that one.
+    const MessageLocator locator(parser.Root(), SiblingFileName(sourceName, ".PP"), origins.OfLines(program));
+    locator.LocateAll(messages, out);
+    if (generationFailure != nullptr) std::rethrow_exception(generationFailure);
+}
+
 void CompileFile(const std::string& sourceName, const RunOptions& options, std::ostream& out) {
+    if (options.locate) {
+        LocateMessages(sourceName, options, std::cin, out);
+        return;
+    }
     const std::string copyName = SiblingFileName(sourceName, ".VRC");
     const std::string programName = SiblingFileName(sourceName, ".PP");
     if (!options.quiet) WriteConsoleLine(out, "Compiling file: " + sourceName + "...");

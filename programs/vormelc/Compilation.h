@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -14,5 +15,13 @@ extern const ProgramIdentity kVormelcIdentity;
 // progress lines on Out unless the options make it quiet. A syntax error throws FatalError with
 // exit code 254, a broken flowchart one with exit code 255.
 void CompileFile(const std::string& sourceName, const RunOptions& options, std::ostream& out);
+
+// The run of --locate: generates the program of SourceName in memory, in the
+// options' mode, and writes every line of Messages to Out with the list and
+// element of the program line it names (MessageLocator). Writes no file;
+// ends as a run would on a syntax error or a broken flowchart, after the
+// messages.
+void LocateMessages(const std::string& sourceName, const RunOptions& options, std::istream& messages,
+                    std::ostream& out);
 
 }  // namespace vormel

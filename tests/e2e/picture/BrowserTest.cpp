@@ -1,12 +1,15 @@
 // The pictures in a real browser: headless Chromium renders BASE.HTML to a
 // PNG, and the screenshot shows a drawing, in the flagged colour where the
-// run flagged an element. Each screenshot is kept in the build directory
-// (screenshots/NAME.png) for a look by eye.
+// run flagged an element; each screenshot is kept in the build directory
+// (screenshots/NAME.png) for a look by eye. The page's viewer, driven by a
+// script with real mouse and key events (viewer_check.py), searches, zooms,
+// follows calls and back, and leads from elements to their Pascal and back.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,5 +150,100 @@ TEST_F(BrowserTest, AutoLaidOutChartRenders) {
     EXPECT_GT(shot.notWhite, kWidth * kHeight / 50);
     EXPECT_EQ(shot.flagged, 0);
 }
+
+// The example's page, COUNTER.HTML, made in Dir.
+void MakeExamplePage(const std::string& dir) {
+    ASSERT_EQ(
+        RunIn(dir, BuiltProgram("mkpro"), {(kExamples / "counter.mkpro").string(), "COUNTER.PRO"}).exitCode,
+        0);
+    ASSERT_EQ(RunIn(dir, BuiltProgram("tarnic"), {"/q", "COUNTER.PRO"}).exitCode, 0);
+    ASSERT_EQ(RunIn(dir, BuiltProgram("vormelc"), {"/q", "--svg", "COUNTER.VRL"}).exitCode, 0);
+}
+
+// HIDDEN.HTML: a block of twelve lines in a box for two, so that the drawing
+// hides most of them.
+void MakeHiddenLinesPage(const TempDir& dir) {
+    auto project = NewProject("Hidden");
+    TDataObject& list = AddObject(*project, "List", "Name: Main");
+    AddObject(list, "Entry", "Tag: 1; Top: 0; Left: 40; Height: 30; Width: 80; Outputs: 1; Output0: c2");
+    AttributePairs block = {{"Tag", "2"},      {"Name", "Crowded"}, {"Top", "60"},
+                            {"Left", "0"},     {"Height", "40"},    {"Width", "160"},
+                            {"Strings", "12"}, {"Outputs", "1"},    {"Output0", "c3"}};
+    for (int i = 0; i < 12; ++i) {
+        block.emplace_back("String" + std::to_string(i),
+                           "Line" + std::to_string(i) + " := " + std::to_string(i) + ";");
+    }
+    AddObject(list, "Block", block);
+    AddObject(list, "Exit", "Tag: 3; Name: E; Top: 140; Left: 40; Height: 30; Width: 80");
+    AddConnector(list, "c2", "2");
+    AddConnector(list, "c3", "3");
+    {
+        TObjectTreeWriter writer(dir.File("HIDDEN.VRL"));
+        writer.WriteTree(project.get());
+    }
+    ASSERT_EQ(RunIn(dir.Path().string(), BuiltProgram("vormelc"), {"/q", "--svg", "HIDDEN.VRL"}).exitCode, 0);
+}
+
+struct ViewerCase {
+    const char* name;
+    const char* scenario;
+    const char* page;
+    const char* argument;
+};
+
+void PrintTo(const ViewerCase& check, std::ostream* out) { *out << check.scenario << " on " << check.page; }
+
+class ViewerTest : public BrowserTest, public ::testing::WithParamInterface<ViewerCase> {
+protected:
+    ProgramResult Check(const std::string& page, const std::string& scenario,
+                        const std::string& argument = {}) {
+        return RunIn(Directory(), "python3",
+                     {(kHere / "viewer_check.py").string(), browser_, dir_.File(page), scenario, argument});
+    }
+};
+
+TEST_P(ViewerTest, BehavesInTheBrowser) {
+    const ViewerCase& check = GetParam();
+    if (std::string(check.page) == "COUNTER.HTML") {
+        MakeExamplePage(Directory());
+    } else {
+        MakeHiddenLinesPage(dir_);
+    }
+    if (XmllintAvailable()) {
+        EXPECT_EQ(XmlProblems(dir_.File(check.page)), "");
+    }
+    const ProgramResult run = Check(check.page, check.scenario, check.argument);
+    EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+    std::printf("%s", run.output.c_str());
+}
+
+// The first screen of a large project's page: the target is 2 s on
+// the machine of the benchmark; checked here with room for a busy machine.
+TEST_F(BrowserTest, LargeProjectsFirstScreenComesFast) {
+    constexpr int kTargetMilliseconds = 2000;
+    constexpr int kRoom = 3;
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("mkpro"), {"--synthetic", "6500000", "LARGE.PRO"}).exitCode, 0);
+    ASSERT_EQ(RunIn(Directory(), BuiltProgram("tarnic"), {"/q", "LARGE.PRO"}).exitCode, 0);
+    ASSERT_EQ(Vormelc({"/q", "--svg", "LARGE.VRL"}).exitCode, 0);
+    const ProgramResult run =
+        RunIn(Directory(), "python3",
+              {(kHere / "viewer_check.py").string(), browser_, dir_.File("LARGE.HTML"), "first-screen"});
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    int firstScreen = 0;
+    int search = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str(), "first screen ms: %d\nsearch ms: %d", &firstScreen, &search), 2)
+        << run.output;
+    std::printf("first screen of LARGE.HTML: %d ms, a first search: %d ms\n", firstScreen, search);
+    EXPECT_LT(firstScreen, kTargetMilliseconds * kRoom);
+    EXPECT_LT(search, 1000 * kRoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, ViewerTest,
+    ::testing::Values(ViewerCase{"SearchFindsAHiddenLine", "search", "HIDDEN.HTML", "Line9 := 9"},
+                      ViewerCase{"CallGoesToTheListAndBackReturns", "call", "COUNTER.HTML", ""},
+                      ViewerCase{"ElementAndItsPascalLeadToEachOther", "element", "COUNTER.HTML", ""},
+                      ViewerCase{"ZoomChangesTheScale", "zoom", "COUNTER.HTML", ""}),
+    [](const ::testing::TestParamInfo<ViewerCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -247,9 +247,10 @@ TEST_F(PicturesTest, CodePageSwitchReadsTheTextsInThatCodePage) {
         arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
         ASSERT_EQ(Vormelc(arguments).exitCode, 0);
         ExpectWellFormed({"CYR.0.SVG", "CYR.HTML"});
-        // The project in the title and the heading, the list in the contents and
-        // its heading, and the comment in its shape and whole in its title.
-        EXPECT_EQ(Occurrences(Read("CYR.HTML"), utf8), 6);
+        // The project in the title, the side bar and the heading, the list in
+        // the contents and its heading, and the comment in its shape, whole in
+        // its title and in the Pascal beside the drawing.
+        EXPECT_EQ(Occurrences(Read("CYR.HTML"), utf8), 8);
         EXPECT_EQ(Occurrences(Read("CYR.0.SVG"), utf8), 2);
     }
 }
@@ -421,7 +422,8 @@ TEST_F(PicturesTest, CallsLinkBothWays) {
     EXPECT_EQ(Occurrences(page, "<a href=\"#L1\"><rect"), 2);
     EXPECT_EQ(Occurrences(page, "<a href=\"#L2\"><rect"), 2);
     EXPECT_EQ(page.find("CALLS.1.SVG"), std::string::npos);
-    EXPECT_NE(page.find("<h2>List 0: Main</h2>\n<svg"), std::string::npos) << page;
+    // Nobody calls Main: its heading is followed by its zoom buttons.
+    EXPECT_NE(page.find("<h2>List 0: Main</h2>\n<div class=\"tools\">"), std::string::npos) << page;
     EXPECT_NE(
         page.find(
             "<p class=\"callers\">Called from <a href=\"#L0-E1\">List 0: Main</a>, <a href=\"#L0-E3\">List "

@@ -147,3 +147,45 @@ TEST(TCodeGenerator, CompletesAWrittenFileOnceAndQuietly) {
     }
     EXPECT_EQ(ReadFileBytes(file), kHeader + "text\r\n" + kTrailer);
 }
+
+// The origins of the lines and the copy of the text, across several
+// buffers and a piece larger than the buffer: the copy is the file's text
+// and each line has the origin marked before it.
+TEST(TCodeGenerator, RecordsTheOriginOfEachLineAndKeepsACopy) {
+    TempDir dir;
+    const std::string file = dir.File("out.txt");
+    std::string copy;
+    LineOrigins origins;
+    const std::string longLine(TCodeGenerator::kBufferSize + 5, 'x');
+    constexpr int kListLines = 40000;  // more than a buffer's worth
+    {
+        PlainGenerator generator(file, false);
+        generator.RecordOrigins(&origins, &copy);
+        generator.MarkList(0);
+        for (int i = 0; i < kListLines; ++i) {
+            generator.MarkElement(i % 3 == 0 ? LineOrigin::kNone : i);
+            generator.WriteLine("line " + std::to_string(i));
+        }
+        generator.MarkList(1);
+        generator.MarkElement(7);
+        generator.WriteLine(longLine);
+        generator.MarkList(LineOrigin::kNone);
+        generator.WriteLine("main");
+        generator.WriteOut();
+        generator.RecordOrigins(nullptr, nullptr);
+    }
+    const std::string written = ReadFileBytes(file);
+    ASSERT_EQ(copy, written.substr(0, copy.size()));
+    EXPECT_EQ(written.substr(copy.size()), kTrailer);  // written after the copy was taken away
+    const std::vector<LineOrigin> lines = origins.OfLines(copy);
+    const std::size_t headerLines = 3;  // the empty line and two comment lines
+    ASSERT_EQ(lines.size(), headerLines + kListLines + 2);
+    for (std::size_t i = 0; i < headerLines; ++i) EXPECT_EQ(lines[i], LineOrigin{}) << i;
+    for (int i = 0; i < kListLines; ++i) {
+        EXPECT_EQ(lines[headerLines + static_cast<std::size_t>(i)],
+                  (LineOrigin{0, i % 3 == 0 ? LineOrigin::kNone : i}))
+            << i;
+    }
+    EXPECT_EQ(lines[headerLines + kListLines], (LineOrigin{1, 7}));
+    EXPECT_EQ(lines.back(), LineOrigin{});
+}
