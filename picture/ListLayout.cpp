@@ -49,7 +49,7 @@ ListLayout::ListLayout(const TDataObject& list) : kinds_(KindsOf(list)), ways_(l
         autoLayout_.emplace(list, kinds_, ways_, positioned, ClampCoordinate(autoTop), boxes_);
         if (warning_.empty()) warning_ = autoLayout_->Warning();
     }
-    DrawConnectors(list);
+    TraceConnectorPaths(list);
     FindViewBox();
 }
 
@@ -100,7 +100,7 @@ void ListLayout::DropPiledPositions(const TDataObject& list, std::vector<bool>& 
                std::to_string(spot->x) + ", " + std::to_string(spot->y);
 }
 
-void ListLayout::DrawConnectors(const TDataObject& list) {
+void ListLayout::TraceConnectorPaths(const TDataObject& list) {
     pathStart_.reserve(kinds_.size() + 1);
     for (int i = 0; i < list.ChildCount(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));

@@ -46,7 +46,10 @@ private:
     // Forgets stored positions that put every element on one spot, with a
     // warning.
     void DropPiledPositions(const TDataObject& list, std::vector<bool>& positioned);
-    void DrawConnectors(const TDataObject& list);
+    // The points of every connector's path (through its stored knees, along
+    // the graph layout's route, or straight between its ends) and of every
+    // comment's pointer.
+    void TraceConnectorPaths(const TDataObject& list);
     void AddKneePath(const TDataObject& connector);
     void AddStraightPath(const TDataObject& connector, int position);
     // Where the line from the centre of the child's shape towards Target

@@ -6,7 +6,7 @@
 #include "common/Console.h"
 #include "picture/CallIndex.h"
 #include "picture/HtmlPage.h"
-#include "picture/ListDrawings.h"
+#include "picture/ListsOnTwoThreads.h"
 
 namespace vormel {
 
@@ -63,7 +63,7 @@ void WritePictures(const TDataObject* project, const std::string& sourceName, Te
             if (!drawn.warning.empty()) WriteConsoleLine(console, drawn.warning);
             page.WriteList(*project->Child(index), index, drawn);
         };
-        ListDrawings(*project, text, messages, calls, writeFile, addToPage).DrawAll();
+        ListsOnTwoThreads(*project, text, messages, calls, writeFile, addToPage).DrawAll();
     }
     page.Finish();
 }

@@ -1,11 +1,11 @@
-#include "picture/ListDrawings.h"
+#include "picture/ListsOnTwoThreads.h"
 
 #include <thread>
 #include <utility>
 
 namespace vormel {
 
-ListDrawings::ListDrawings(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
+ListsOnTwoThreads::ListsOnTwoThreads(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
                            const CallIndex& calls, Consumer finish, Consumer handOut, std::size_t aheadBytes)
     : project_(project),
       text_(text),
@@ -15,7 +15,7 @@ ListDrawings::ListDrawings(const TDataObject& project, const XmlText& text, cons
       handOut_(std::move(handOut)),
       aheadBytes_(aheadBytes) {}
 
-void ListDrawings::DrawAll() {
+void ListsOnTwoThreads::DrawAll() {
     {
         ListDrawing ownDrawing(text_, messages_, calls_);
         const std::jthread own([this, &ownDrawing] { Work(ownDrawing); });
@@ -25,7 +25,7 @@ void ListDrawings::DrawAll() {
     if (failure_ != nullptr) std::rethrow_exception(failure_);
 }
 
-void ListDrawings::Work(ListDrawing& drawing) {
+void ListsOnTwoThreads::Work(ListDrawing& drawing) {
     std::unique_lock lock(mutex_);
     while (!Ended()) {
         if (!handingOut_ && !taken_.empty() && taken_.front().done) {
@@ -38,7 +38,7 @@ void ListDrawings::Work(ListDrawing& drawing) {
     }
 }
 
-int ListDrawings::TakeList() {
+int ListsOnTwoThreads::TakeList() {
     if (nextToTake_ >= project_.ChildCount() || nextToTake_ >= nextToHandOut_ + kAhead) return -1;
     // The next list to hand out is always taken.
     if (nextToTake_ > nextToHandOut_ && waitingBytes_ >= aheadBytes_) return -1;
@@ -46,7 +46,7 @@ int ListDrawings::TakeList() {
     return nextToTake_++;
 }
 
-void ListDrawings::Draw(ListDrawing& drawing, int index, std::unique_lock<std::mutex>& lock) {
+void ListsOnTwoThreads::Draw(ListDrawing& drawing, int index, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     Taken outcome;
     try {
@@ -62,7 +62,7 @@ void ListDrawings::Draw(ListDrawing& drawing, int index, std::unique_lock<std::m
     changed_.notify_all();
 }
 
-void ListDrawings::HandOutDone(std::unique_lock<std::mutex>& lock) {
+void ListsOnTwoThreads::HandOutDone(std::unique_lock<std::mutex>& lock) {
     handingOut_ = true;
     while (failure_ == nullptr && !taken_.empty() && taken_.front().done) {
         Taken next = std::move(taken_.front());

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "picture/ListDrawings.h"
+#include "picture/ListsOnTwoThreads.h"
 #include "tests/support/FlowchartBuilder.h"
 
 using namespace vormel;
@@ -48,7 +47,7 @@ struct DrawingRun {
 void DrawAll(const TDataObject& project, DrawingRun& run,
              const std::function<bool(int)>& finishFails = nullptr,
              const std::function<bool(int)>& handOutFails = nullptr,
-             std::size_t aheadBytes = ListDrawings::kAheadBytes) {
+             std::size_t aheadBytes = ListsOnTwoThreads::kAheadBytes) {
     const XmlText text(TextCodePage::Windows1251);
     const PictureMessages messages;
     std::mutex mutex;
@@ -66,7 +65,7 @@ void DrawAll(const TDataObject& project, DrawingRun& run,
         if (handOutFails && handOutFails(index)) throw std::runtime_error("cannot hand out");
     };
     const CallIndex calls(&project);
-    ListDrawings(project, text, messages, calls, finish, handOut, aheadBytes).DrawAll();
+    ListsOnTwoThreads(project, text, messages, calls, finish, handOut, aheadBytes).DrawAll();
 }
 
 std::vector<int> Upto(int count) {
@@ -77,8 +76,8 @@ std::vector<int> Upto(int count) {
 
 // Every list is handed out in its order, as drawn on one thread, after it
 // was finished once.
-TEST(ListDrawings, HandsOutEveryListInOrderAsDrawnOnOneThread) {
-    const auto project = ProjectOfLists(3 * ListDrawings::kAhead + 2);
+TEST(ListsOnTwoThreads, HandsOutEveryListInOrderAsDrawnOnOneThread) {
+    const auto project = ProjectOfLists(3 * ListsOnTwoThreads::kAhead + 2);
     DrawingRun run;
     DrawAll(*project, run);
     EXPECT_EQ(run.handedOut, Upto(project->ChildCount()));
@@ -102,8 +101,8 @@ TEST(ListDrawings, HandsOutEveryListInOrderAsDrawnOnOneThread) {
 
 // The first list in list order that cannot be finished or handed out ends
 // the run with its failure, after the lists before it were handed out.
-TEST(ListDrawings, EndsWithTheFirstFailureInListOrder) {
-    const auto project = ProjectOfLists(3 * ListDrawings::kAhead);
+TEST(ListsOnTwoThreads, EndsWithTheFirstFailureInListOrder) {
+    const auto project = ProjectOfLists(3 * ListsOnTwoThreads::kAhead);
     DrawingRun finishing;
     EXPECT_THROW(DrawAll(*project, finishing, [](int index) { return index == 5 || index == 9; }),
                  std::runtime_error);

@@ -25,17 +25,17 @@ namespace vormel {
 // than kAheadBytes: a large list takes long to draw, and meanwhile the other
 // thread goes on with the next ones, up to the next large one. The drawings
 // read the tree, which nothing may change meanwhile.
-class ListDrawings {
+class ListsOnTwoThreads {
 public:
     static constexpr int kAhead = 64;
     static constexpr std::size_t kAheadBytes = std::size_t{32} << 20;
     using Consumer = std::function<void(int index, const DrawnList& list)>;
 
-    ListDrawings(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
+    ListsOnTwoThreads(const TDataObject& project, const XmlText& text, const PictureMessages& messages,
                  const CallIndex& calls, Consumer finish, Consumer handOut,
                  std::size_t aheadBytes = kAheadBytes);
-    ListDrawings(const ListDrawings&) = delete;
-    ListDrawings& operator=(const ListDrawings&) = delete;
+    ListsOnTwoThreads(const ListsOnTwoThreads&) = delete;
+    ListsOnTwoThreads& operator=(const ListsOnTwoThreads&) = delete;
 
     // Draws every list; ends with the failure of the first list (in list
     // order) that could not be drawn, finished or handed out, after the
