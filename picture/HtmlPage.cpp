@@ -130,7 +130,7 @@ void HtmlPage::WriteMessages() {
     out_ += "</ol>\n</section>\n";
 }
 
-void HtmlPage::WriteList(const TDataObject& list, int index, const DrawnList& drawn) {
+void HtmlPage::WriteList(const TDataObject& list, int index, const DrawnList& drawn, std::string_view programData) {
     out_ += "<section id=\"" + PictureMessages::ListAnchor(index) + "\" class=\"list\" data-list=\"";
     AppendNumber(out_, index);
     out_ += "\">\n";
@@ -142,7 +142,7 @@ void HtmlPage::WriteList(const TDataObject& list, int index, const DrawnList& dr
         "<button type=\"button\" data-zoom=\"out\">&#8722;</button><span class=\"level\"></span>"
         "<button type=\"button\" data-zoom=\"in\">+</button></div>\n<div class=\"view\">\n";
     WriteDrawing(drawn);
-    WriteProgram(index);
+    WriteProgram(programData);
     out_ += "</div>\n</section>\n";
 }
 
@@ -171,21 +171,27 @@ void HtmlPage::WriteDrawing(const DrawnList& drawn) {
 // The list's Pascal in a data block, a line each: its number in the
 // program, a blank, the element that wrote it ("-" for none), a tab and the
 // line as text.
-void HtmlPage::WriteProgram(int index) {
-    out_ += "<pre class=\"pascal\"></pre>\n<script type=\"text/x-pascal\" class=\"pascal\">\n";
+std::string HtmlPage::ProgramData(int index) const {
+    std::string data;
     for (const ListPrograms::Line& line : programs_.Of(index)) {
-        AppendNumber(out_, static_cast<long long>(line.number));
-        out_ += ' ';
+        AppendNumber(data, static_cast<long long>(line.number));
+        data += ' ';
         if (line.element == LineOrigin::kNone) {
-            out_ += '-';
+            data += '-';
         } else {
-            AppendNumber(out_, line.element);
+            AppendNumber(data, line.element);
         }
-        out_ += '\t';
-        text_.Append(out_, line.text);
-        out_ += '\n';
-        if (out_.size() >= kFileBuffer) Flush();
+        data += '\t';
+        text_.Append(data, line.text);
+        data += '\n';
     }
+    return data;
+}
+
+void HtmlPage::WriteProgram(std::string_view data) {
+    out_ += "<pre class=\"pascal\"></pre>\n<script type=\"text/x-pascal\" class=\"pascal\">\n";
+    Flush();
+    file_.Write(data);
     out_ += "</script>\n";
 }
 

@@ -32,8 +32,13 @@ public:
 
     // Everything before the drawings. Project may be null.
     void WriteHead(const TDataObject* project);
-    // One list's section around its drawing.
-    void WriteList(const TDataObject& list, int index, const DrawnList& drawn);
+    // The Pascal of list Index as the page keeps it: a line each, its number
+    // in the program, a blank, the element that wrote it ("-" for none), a
+    // tab and the line as text. Reads only what the page was made with, so
+    // that the threads that draw the lists can make it.
+    std::string ProgramData(int index) const;
+    // One list's section around its drawing and its ProgramData.
+    void WriteList(const TDataObject& list, int index, const DrawnList& drawn, std::string_view programData);
     // Closes the page and the file; ends the run when the file could not be
     // written.
     void Finish();
@@ -47,7 +52,7 @@ private:
     void WriteHeading(const TDataObject& list, int index);
     void WriteCallers(const TDataObject& project, int index);
     void WriteDrawing(const DrawnList& drawn);
-    void WriteProgram(int index);
+    void WriteProgram(std::string_view data);
     void Flush();
 
     std::string fileName_;

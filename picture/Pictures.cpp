@@ -54,14 +54,18 @@ void WritePictures(const TDataObject* project, const std::string& sourceName, Te
     page.WriteHead(project);
     if (project != nullptr) {
         // The lists are drawn on two threads, each of which writes the
-        // files of the lists it draws; the page gets them in order, and the
-        // console their warnings.
-        const auto writeFile = [&sourceName](int index, const DrawnList& drawn) {
+        // files of the lists it draws and makes their Pascal for the page;
+        // the page gets them in order, and the console their warnings.
+        std::vector<std::string> programData(static_cast<std::size_t>(project->ChildCount()));
+        const auto writeFile = [&sourceName, &page, &programData](int index, const DrawnList& drawn) {
             WriteSvgFile(SvgFileName(sourceName, index), drawn, sourceName);
+            programData[static_cast<std::size_t>(index)] = page.ProgramData(index);
         };
-        const auto addToPage = [&page, &console, project](int index, const DrawnList& drawn) {
+        const auto addToPage = [&page, &console, &programData, project](int index, const DrawnList& drawn) {
             if (!drawn.warning.empty()) WriteConsoleLine(console, drawn.warning);
-            page.WriteList(*project->Child(index), index, drawn);
+            std::string& data = programData[static_cast<std::size_t>(index)];
+            page.WriteList(*project->Child(index), index, drawn, data);
+            std::string().swap(data);
         };
         ListsOnTwoThreads(*project, text, messages, calls, writeFile, addToPage).DrawAll();
     }
