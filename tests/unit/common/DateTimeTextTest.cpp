@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,9 +54,14 @@ TEST(CurrentDateTime, ReadsTheSystemClockInUtc) {
         return FormatDateTime(10, {moment.tm_year + 1900, moment.tm_mon + 1, moment.tm_mday, moment.tm_hour,
                                    moment.tm_min, moment.tm_sec});
     };
-    const std::time_t before = std::time(nullptr);
+    // The clock the program reads: time() may read a coarser one that lags
+    // behind it across a second's turn.
+    const auto secondsNow = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const std::time_t before = secondsNow();
     const std::string now = DateTimeStr(10);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = secondsNow();
     std::tm utcBefore{}, utcAfter{}, local{};
     gmtime_r(&before, &utcBefore);
     gmtime_r(&after, &utcAfter);
