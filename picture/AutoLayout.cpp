@@ -9,7 +9,6 @@
 #include "picture/ElementFace.h"
 #include "picture/GraphLayout.h"
 #include "picture/ListLayout.h"
-#include "picture/NumberedValues.h"
 
 namespace vormel {
 
@@ -47,21 +46,11 @@ Box BoxInCell(ElementKind kind, int row, int column, int top) {
     return box;
 }
 
-// Element's box sized to its name and text lines, at the origin.
-Box SizedBox(const TDataObject& element, ElementKind kind, NumberedValues& lines,
-             std::vector<std::string_view>& views) {
-    views.clear();
-    const int count = std::min(StrToInt(element.AttributeView(kStringsCount)), element.AttributeCount());
-    if (count > 0) lines.Read(element);
-    for (int k = 0; k < count; ++k) views.push_back(lines.Value(0, k));
-    return ElementFace::SizedToText(kind, element.AttributeView(kNameAttribute), views);
-}
-
 }  // namespace
 
-AutoLayout::AutoLayout(const TDataObject& list, std::span<const ElementKind> kinds, const ListWays& ways,
-                       const std::vector<bool>& placed, int top, std::vector<Box>& boxes)
-    : kinds_(kinds), ways_(ways), routes_(kinds.size()) {
+AutoLayout::AutoLayout(const TDataObject& list, const ListSheet& sheet, std::span<const ElementKind> kinds,
+                       const ListWays& ways, const std::vector<bool>& placed, int top, std::vector<Box>& boxes)
+    : sheet_(sheet), kinds_(kinds), ways_(ways), routes_(kinds.size()) {
     std::vector<int> flow;
     std::vector<int> beside;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -69,28 +58,31 @@ AutoLayout::AutoLayout(const TDataObject& list, std::span<const ElementKind> kin
         (IsBeside(kinds[i]) ? beside : flow).push_back(static_cast<int>(i));
     }
     if (flow.empty() && beside.empty()) return;
-    if (static_cast<int>(flow.size()) > kMostGraphNodes || !LayOutGraph(list, flow, top, boxes)) {
+    if (static_cast<int>(flow.size()) > kMostGraphNodes || !LayOutGraph(flow, top, boxes)) {
         warning_ = "Warning: the picture of list " + std::string(list.AttributeView(kNameAttribute)) +
                    " shows its " + std::to_string(flow.size()) +
                    " elements without position in rows: too large a chart for the graph layout";
         PlaceInRows(flow, top, boxes);
     }
-    PlaceBeside(beside, list, top, boxes);
+    PlaceBeside(beside, top, boxes);
 }
 
 std::span<const Point> AutoLayout::RouteOf(int connector) const {
     return routes_[static_cast<std::size_t>(connector)];
 }
 
-bool AutoLayout::LayOutGraph(const TDataObject& list, std::span<const int> flow, int top,
-                             std::vector<Box>& boxes) {
+Box AutoLayout::SizedBox(int child) {
+    sheet_.ReadLines(child, lines_);
+    return ElementFace::SizedToText(kinds_[static_cast<std::size_t>(child)],
+                                    sheet_.Value(child, ListSheet::Field::Name), lines_);
+}
+
+bool AutoLayout::LayOutGraph(std::span<const int> flow, int top, std::vector<Box>& boxes) {
     std::vector<int> nodeOf(kinds_.size(), -1);
     std::vector<Box> sizes;
-    NumberedValues lines{kStringStem};
-    std::vector<std::string_view> views;
     for (const int child : flow) {
         nodeOf[static_cast<std::size_t>(child)] = static_cast<int>(sizes.size());
-        sizes.push_back(SizedBox(*list.Child(child), kinds_[static_cast<std::size_t>(child)], lines, views));
+        sizes.push_back(SizedBox(child));
     }
     // Every way pulls its ends into ranks; the connector that several
     // outputs name takes the route of the first.
@@ -181,18 +173,15 @@ void AutoLayout::PlaceInRows(std::span<const int> flow, int top, std::vector<Box
     for (const int child : flow) visit(child, 0);
 }
 
-void AutoLayout::PlaceBeside(std::span<const int> side, const TDataObject& list, int top,
-                             std::vector<Box>& boxes) {
+void AutoLayout::PlaceBeside(std::span<const int> side, int top, std::vector<Box>& boxes) {
     Extent flow;
     for (std::size_t i = 0; i < kinds_.size(); ++i) {
         if (kinds_[i] != ElementKind::Connector && !IsBeside(kinds_[i])) flow.Add(boxes[i]);
     }
     const int left = flow.Empty() ? kLeft : flow.WithMargin(0).Right() + kGapBeside;
-    NumberedValues lines{kStringStem};
-    std::vector<std::string_view> views;
     long long y = top;
     for (const int child : side) {
-        Box box = SizedBox(*list.Child(child), kinds_[static_cast<std::size_t>(child)], lines, views);
+        Box box = SizedBox(child);
         box.x = ClampCoordinate(left);
         box.y = ClampCoordinate(y);
         boxes[static_cast<std::size_t>(child)] = box;

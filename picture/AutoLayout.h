@@ -29,8 +29,8 @@ public:
 
     // Placed[i] tells whether child i already has its box; the new boxes
     // begin at Top.
-    AutoLayout(const TDataObject& list, std::span<const ElementKind> kinds, const ListWays& ways,
-               const std::vector<bool>& placed, int top, std::vector<Box>& boxes);
+    AutoLayout(const TDataObject& list, const ListSheet& sheet, std::span<const ElementKind> kinds,
+               const ListWays& ways, const std::vector<bool>& placed, int top, std::vector<Box>& boxes);
 
     // The route of a connector placed here: from the border of its start to
     // the border of its end; empty for any other.
@@ -41,14 +41,18 @@ public:
 private:
     // False, with nothing placed, when the layout does not fit the 16-bit
     // range of coordinates.
-    bool LayOutGraph(const TDataObject& list, std::span<const int> flow, int top, std::vector<Box>& boxes);
+    bool LayOutGraph(std::span<const int> flow, int top, std::vector<Box>& boxes);
     bool IsCondition(int connector, bool atEnd) const;
     std::vector<bool> MainPath(const std::vector<int>& nodeOf, std::size_t nodes) const;
     void PlaceInRows(std::span<const int> flow, int top, std::vector<Box>& boxes);
-    void PlaceBeside(std::span<const int> side, const TDataObject& list, int top, std::vector<Box>& boxes);
+    void PlaceBeside(std::span<const int> side, int top, std::vector<Box>& boxes);
+    // Child's box sized to its name and text lines, at the origin.
+    Box SizedBox(int child);
 
+    const ListSheet& sheet_;
     std::span<const ElementKind> kinds_;
     const ListWays& ways_;
+    std::vector<std::string_view> lines_;  // of one child at a time
     std::vector<std::vector<Point>> routes_;  // by child
     std::string warning_;
 };

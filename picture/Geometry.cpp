@@ -16,13 +16,9 @@ int ClampCoordinate(long long value) {
 
 int ClampSize(long long value) { return std::max(0, ClampCoordinate(value)); }
 
-int CoordinateAttribute(const TDataObject& object, const NamedAttribute& name) {
-    return ClampCoordinate(StrToInt(name.In(object)));
-}
+int CoordinateOf(std::string_view value) { return ClampCoordinate(StrToInt(value)); }
 
-int SizeAttribute(const TDataObject& object, const NamedAttribute& name) {
-    return ClampSize(StrToInt(name.In(object)));
-}
+int SizeOf(std::string_view value) { return ClampSize(StrToInt(value)); }
 
 Point BorderPointTowards(const Box& box, Point target) {
     const Point center = box.Center();

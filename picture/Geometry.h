@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "tree/DataObject.h"
-#include "tree/NamedAttribute.h"
 
 namespace vormel {
 
@@ -33,10 +32,10 @@ struct Box {
     int Bottom() const { return y + height; }
 };
 
-// The attribute read with StrToInt and kept within the 16-bit range.
-int CoordinateAttribute(const TDataObject& object, const NamedAttribute& name);
+// An attribute's value read with StrToInt and kept within the 16-bit range.
+int CoordinateOf(std::string_view value);
 // The same for a size: a negative value counts as 0.
-int SizeAttribute(const TDataObject& object, const NamedAttribute& name);
+int SizeOf(std::string_view value);
 int ClampCoordinate(long long value);
 int ClampSize(long long value);
 

@@ -80,16 +80,26 @@ std::string WayMarkText(const ListWays::Way& way, ElementKind from, ElementKind 
     return text;
 }
 
+// The end of a line's element that puts the marker Kind at its end.
+std::string LineEnd(int list, std::string_view kind) { return " marker-end=\"url(#" + MarkerId(list, kind) + ")\"/>"; }
+
 }  // namespace
 
 ListDrawing::ListDrawing(const XmlText& text, const PictureMessages& messages, const CallIndex& calls)
-    : svg_(text), messages_(messages), calls_(calls) {}
+    : svg_(text), messages_(messages), calls_(calls), typeClasses_([&text](std::string_view type) {
+          std::string escaped;
+          text.Append(escaped, LowerStr(type));
+          return escaped;
+      }) {}
 
 std::string_view ListDrawing::StyleSheet() { return kStyleSheet; }
 
 void ListDrawing::Draw(DrawnList& drawn, const TDataObject& list, int index) {
     drawn_ = &drawn;
     svg_.Start(drawn.svg);
+    anchorPrefix_ = PictureMessages::ElementAnchorPrefix(index);
+    arrowLineEnd_ = LineEnd(index, "arrow");
+    pointerLineEnd_ = LineEnd(index, "pointer");
     const ListLayout layout(list);
     drawn.warning = layout.Warning();
     const std::span<const int> notes = messages_.InList(index);
@@ -103,10 +113,10 @@ void ListDrawing::Draw(DrawnList& drawn, const TDataObject& list, int index) {
     out += "</defs>\n";
     // Lines first, so that no line covers a shape or its text.
     for (int i = 0; i < layout.Count(); ++i) {
-        if (layout.Kind(i) == ElementKind::Connector) DrawChild(*list.Child(i), index, i, layout);
+        if (layout.Kind(i) == ElementKind::Connector) DrawChild(*list.Child(i), i, layout);
     }
     for (int i = 0; i < layout.Count(); ++i) {
-        if (layout.Kind(i) != ElementKind::Connector) DrawChild(*list.Child(i), index, i, layout);
+        if (layout.Kind(i) != ElementKind::Connector) DrawChild(*list.Child(i), i, layout);
     }
     DrawFootnotes(notes, layout.ViewBox());
     out += "</svg>\n";
@@ -131,18 +141,19 @@ void ListDrawing::OpenSvg(const Box& viewBox, int index) {
     out += ">\n";
 }
 
-void ListDrawing::DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout) {
+void ListDrawing::DrawChild(const TDataObject& child, int position, const ListLayout& layout) {
     const ElementKind kind = layout.Kind(position);
     const std::vector<int>* about = messages_.About(&child);
-    const std::string_view tag = tag_.In(child);
-    const std::string_view name = name_.In(child);
+    const ListSheet& sheet = layout.Sheet();
+    const std::string_view tag = sheet.Value(position, ListSheet::Field::Tag);
+    const std::string_view name = sheet.Value(position, ListSheet::Field::Name);
     const int callee = calls_.Callee(child);
-    ReadLines(child);
-    OpenGroup(child, tag, list, position, about, callee >= 0);
+    sheet.ReadLines(position, lineViews_);
+    OpenGroup(child, tag, position, about, callee >= 0);
     WriteTitle(child, tag, name, about);
     if (kind == ElementKind::Connector) {
         const std::span<const Point> path = layout.Path(position);
-        DrawConnector(path, list);
+        DrawConnector(path);
         const ListWays::Way* way = layout.Ways().Through(position);
         if (way != nullptr && path.size() >= 2) {
             DrawWayMark(*way, layout, path);
@@ -152,29 +163,20 @@ void ListDrawing::DrawChild(const TDataObject& child, int list, int position, co
         if (callee >= 0) OpenLink(callee);
         face_.Draw(kind, box, name, lineViews_);
         if (callee >= 0) svg_.Out() += "</a>";
-        if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position), list);
+        if (kind == ElementKind::Comment) DrawCommentArrow(box, layout.Path(position));
         if (about != nullptr) DrawBadges(*about, box);
     }
     svg_.Out() += "</g>\n";
 }
 
-// The text lines, "String0" on, as many as "Strings" counts (no more than
-// the element has attributes).
-void ListDrawing::ReadLines(const TDataObject& child) {
-    lineViews_.clear();
-    const int count = std::min(StrToInt(lineCount_.In(child)), child.AttributeCount());
-    if (count <= 0) return;
-    lines_.Read(child);
-    for (int k = 0; k < count; ++k) lineViews_.push_back(lines_.Value(0, k));
-}
-
-void ListDrawing::OpenGroup(const TDataObject& child, std::string_view tag, int list, int position,
+void ListDrawing::OpenGroup(const TDataObject& child, std::string_view tag, int position,
                             const std::vector<int>* about, bool call) {
     std::string& out = svg_.Out();
     out += "<g id=\"";
-    out += PictureMessages::ElementAnchor(list, position);
+    out += anchorPrefix_;
+    AppendNumber(out, position);
     out += "\" class=\"";
-    svg_.Text().Append(out, LowerStr(child.TypeView()));
+    out += typeClasses_.Of(child.TypeNumber());
     if (about != nullptr) {
         out += " flagged ";
         out += messages_.WorstOf(*about);
@@ -212,12 +214,12 @@ void ListDrawing::WriteTitle(const TDataObject& child, std::string_view tag, std
     out += "</title>";
 }
 
-void ListDrawing::DrawConnector(std::span<const Point> path, int list) {
+void ListDrawing::DrawConnector(std::span<const Point> path) {
     if (path.empty()) return;
     std::string& out = svg_.Out();
     out += "<polyline class=\"line\"";
     svg_.Points(path);
-    out += " marker-end=\"url(#" + MarkerId(list, "arrow") + ")\"/>";
+    out += arrowLineEnd_;
 }
 
 // The mark stands beside the first segment of the line, just after its
@@ -239,12 +241,12 @@ void ListDrawing::DrawWayMark(const ListWays::Way& way, const ListLayout& layout
     }
 }
 
-void ListDrawing::DrawCommentArrow(const Box& box, std::span<const Point> path, int list) {
+void ListDrawing::DrawCommentArrow(const Box& box, std::span<const Point> path) {
     if (path.empty()) return;
     std::string& out = svg_.Out();
     out += "<polyline class=\"arrow\"";
     svg_.Points(std::array<Point, 2>{{{box.x, box.Center().y}, path.front()}});
-    out += " marker-end=\"url(#" + MarkerId(list, "pointer") + ")\"/>";
+    out += pointerLineEnd_;
 }
 
 void ListDrawing::OpenLink(int list) {

@@ -13,11 +13,11 @@
 #include "picture/Geometry.h"
 #include "picture/ListLayout.h"
 #include "picture/ListWays.h"
-#include "picture/NumberedValues.h"
 #include "picture/PictureMessages.h"
 #include "picture/SvgWriter.h"
 #include "picture/XmlText.h"
 #include "tree/DataObject.h"
+#include "tree/NameMemo.h"
 
 namespace vormel {
 
@@ -74,15 +74,14 @@ public:
 
 private:
     void OpenSvg(const Box& viewBox, int index);
-    void DrawChild(const TDataObject& child, int list, int position, const ListLayout& layout);
-    void ReadLines(const TDataObject& child);
-    void OpenGroup(const TDataObject& child, std::string_view tag, int list, int position,
-                   const std::vector<int>* about, bool call);
+    void DrawChild(const TDataObject& child, int position, const ListLayout& layout);
+    void OpenGroup(const TDataObject& child, std::string_view tag, int position, const std::vector<int>* about,
+                   bool call);
     void WriteTitle(const TDataObject& child, std::string_view tag, std::string_view name,
                     const std::vector<int>* about);
-    void DrawConnector(std::span<const Point> path, int list);
+    void DrawConnector(std::span<const Point> path);
     void DrawWayMark(const ListWays::Way& way, const ListLayout& layout, std::span<const Point> path);
-    void DrawCommentArrow(const Box& box, std::span<const Point> path, int list);
+    void DrawCommentArrow(const Box& box, std::span<const Point> path);
     void OpenLink(int list);
     void DrawBadges(const std::vector<int>& about, const Box& box);
     void DrawBadge(int index, int right, int top);
@@ -94,12 +93,14 @@ private:
     const CallIndex& calls_;
     ElementFace face_{svg_};
     DrawnList* drawn_ = nullptr;
-    NumberedValues lines_{kStringStem};  // the text lines of one element at a time
-    std::vector<std::string_view> lineViews_;
-    // The attributes read from every element.
-    const NamedAttribute tag_{kTagAttribute};
-    const NamedAttribute name_{kNameAttribute};
-    const NamedAttribute lineCount_{kStringsCount};
+    std::vector<std::string_view> lineViews_;  // the text lines of one element at a time
+    // Made once per list: what every group's id begins with, and the ends
+    // of the lines with an arrowhead and of the comments' pointers.
+    std::string anchorPrefix_;
+    std::string arrowLineEnd_;
+    std::string pointerLineEnd_;
+    // Each type's class, in small letters and escaped, made once per type.
+    NameMemo<std::string> typeClasses_;
 };
 
 }  // namespace vormel

@@ -34,11 +34,11 @@ Box ListLayout::DefaultBox(ElementKind kind) {
     return {0, 0, 160, 40};
 }
 
-ListLayout::ListLayout(const TDataObject& list) : kinds_(KindsOf(list)), ways_(list, kinds_) {
+ListLayout::ListLayout(const TDataObject& list) : sheet_(list), kinds_(KindsOf(list)), ways_(sheet_, kinds_) {
     const auto count = static_cast<std::size_t>(list.ChildCount());
     boxes_.resize(count);
     std::vector<bool> positioned(count, false);
-    ReadGeometry(list, positioned);
+    ReadGeometry(positioned);
     DropPiledPositions(list, positioned);
     Extent drawn;
     for (std::size_t i = 0; i < count; ++i) {
@@ -46,10 +46,10 @@ ListLayout::ListLayout(const TDataObject& list) : kinds_(KindsOf(list)), ways_(l
     }
     const int autoTop = drawn.Empty() ? kMargin : drawn.WithMargin(0).Bottom() + kGapAboveAutoLayout;
     if (std::find(positioned.begin(), positioned.end(), false) != positioned.end()) {
-        autoLayout_.emplace(list, kinds_, ways_, positioned, ClampCoordinate(autoTop), boxes_);
+        autoLayout_.emplace(list, sheet_, kinds_, ways_, positioned, ClampCoordinate(autoTop), boxes_);
         if (warning_.empty()) warning_ = autoLayout_->Warning();
     }
-    TraceConnectorPaths(list);
+    TraceConnectorPaths();
     FindViewBox();
 }
 
@@ -57,23 +57,23 @@ std::span<const Point> ListLayout::Path(int child) const {
     return std::span<const Point>(points_).subspan(pathStart_[child], pathStart_[child + 1] - pathStart_[child]);
 }
 
-void ListLayout::ReadGeometry(const TDataObject& list, std::vector<bool>& positioned) {
-    for (int i = 0; i < list.ChildCount(); ++i) {
-        const TDataObject& element = *list.Child(i);
+void ListLayout::ReadGeometry(std::vector<bool>& positioned) {
+    using Field = ListSheet::Field;
+    for (int i = 0; i < Count(); ++i) {
         if (kinds_[i] == ElementKind::Connector) {
             positioned[i] = true;  // drawn from its knees or its ends
             continue;
         }
-        const std::string_view left = left_.In(element);
-        const std::string_view top = top_.In(element);
+        const std::string_view left = sheet_.Value(i, Field::Left);
+        const std::string_view top = sheet_.Value(i, Field::Top);
         if (left.empty() || top.empty()) continue;
         Box box = DefaultBox(kinds_[i]);
-        box.x = ClampCoordinate(StrToInt(left));
-        box.y = ClampCoordinate(StrToInt(top));
-        const std::string_view width = IsTerminator(kinds_[i]) ? std::string_view() : width_.In(element);
+        box.x = CoordinateOf(left);
+        box.y = CoordinateOf(top);
+        const std::string_view width = IsTerminator(kinds_[i]) ? std::string_view() : sheet_.Value(i, Field::Width);
         if (!width.empty()) {
-            box.width = ClampSize(StrToInt(width));
-            box.height = SizeAttribute(element, height_);
+            box.width = SizeOf(width);
+            box.height = SizeOf(sheet_.Value(i, Field::Height));
         }
         boxes_[i] = box;
         positioned[i] = true;
@@ -100,22 +100,22 @@ void ListLayout::DropPiledPositions(const TDataObject& list, std::vector<bool>& 
                std::to_string(spot->x) + ", " + std::to_string(spot->y);
 }
 
-void ListLayout::TraceConnectorPaths(const TDataObject& list) {
+void ListLayout::TraceConnectorPaths() {
+    using Field = ListSheet::Field;
     pathStart_.reserve(kinds_.size() + 1);
-    for (int i = 0; i < list.ChildCount(); ++i) {
+    for (int i = 0; i < Count(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));
-        const TDataObject& child = *list.Child(i);
-        if (kinds_[i] == ElementKind::Comment && !arrowX_.In(child).empty()) {
-            points_.push_back({CoordinateAttribute(child, arrowX_), CoordinateAttribute(child, arrowY_)});
+        if (kinds_[i] == ElementKind::Comment && !sheet_.Value(i, Field::ArrowX).empty()) {
+            points_.push_back({CoordinateOf(sheet_.Value(i, Field::ArrowX)), CoordinateOf(sheet_.Value(i, Field::ArrowY))});
         } else if (kinds_[i] == ElementKind::Connector) {
             const std::span<const Point> route =
                 autoLayout_ ? autoLayout_->RouteOf(i) : std::span<const Point>();
-            if (storedLines_ && StrToInt(kneeCount_.In(child)) > 0) {
-                AddKneePath(child);
+            if (storedLines_ && StrToInt(sheet_.Value(i, Field::Knees)) > 0) {
+                AddKneePath(i);
             } else if (!route.empty()) {
                 points_.insert(points_.end(), route.begin(), route.end());
             } else {
-                AddStraightPath(child, i);
+                AddStraightPath(i);
             }
         }
     }
@@ -124,20 +124,19 @@ void ListLayout::TraceConnectorPaths(const TDataObject& list) {
 
 // Each knee is one segment from ("Left"k, "Top"k) to ("Right"k, "Bottom"k);
 // a segment that begins where the last one ended adds only its end.
-void ListLayout::AddKneePath(const TDataObject& connector) {
-    enum KneeStem : std::size_t { kLeft, kTop, kRight, kBottom };  // as knees_ lists them
-    const int knees = StrToInt(kneeCount_.In(connector));
-    knees_.Read(connector);
+void ListLayout::AddKneePath(int connector) {
+    using Series = ListSheet::Series;
+    const int knees = StrToInt(sheet_.Value(connector, ListSheet::Field::Knees));
     const std::size_t first = points_.size();
     for (int k = 0; k < knees; ++k) {
-        const std::string_view left = knees_.Value(kLeft, k);
-        const std::string_view top = knees_.Value(kTop, k);
-        const std::string_view right = knees_.Value(kRight, k);
-        const std::string_view bottom = knees_.Value(kBottom, k);
+        const std::string_view left = sheet_.Numbered(connector, Series::KneeLeft, k);
+        const std::string_view top = sheet_.Numbered(connector, Series::KneeTop, k);
+        const std::string_view right = sheet_.Numbered(connector, Series::KneeRight, k);
+        const std::string_view bottom = sheet_.Numbered(connector, Series::KneeBottom, k);
         // A count beyond the knees written ends at the first knee missing.
         if (left.empty() && top.empty() && right.empty() && bottom.empty()) break;
-        const Point start{ClampCoordinate(StrToInt(left)), ClampCoordinate(StrToInt(top))};
-        const Point end{ClampCoordinate(StrToInt(right)), ClampCoordinate(StrToInt(bottom))};
+        const Point start{CoordinateOf(left), CoordinateOf(top)};
+        const Point end{CoordinateOf(right), CoordinateOf(bottom)};
         if (points_.size() == first || !(points_.back() == start)) points_.push_back(start);
         points_.push_back(end);
     }
@@ -145,10 +144,10 @@ void ListLayout::AddKneePath(const TDataObject& connector) {
 
 // A connector written by hand may lack its "TagStart": the first element
 // whose outputs name it is its start then.
-void ListLayout::AddStraightPath(const TDataObject& connector, int position) {
-    int start = ways_.Tags().Element(tagStart_.In(connector));
-    if (start < 0 && ways_.Through(position) != nullptr) start = ways_.Through(position)->from;
-    const int end = ways_.Tags().Element(tagEnd_.In(connector));
+void ListLayout::AddStraightPath(int connector) {
+    int start = sheet_.Element(sheet_.Value(connector, ListSheet::Field::TagStart));
+    if (start < 0 && ways_.Through(connector) != nullptr) start = ways_.Through(connector)->from;
+    const int end = sheet_.Element(sheet_.Value(connector, ListSheet::Field::TagEnd));
     if (start < 0 || end < 0 || start == end) return;
     points_.push_back(OutlinePointTowards(start, boxes_[end].Center()));
     points_.push_back(OutlinePointTowards(end, boxes_[start].Center()));

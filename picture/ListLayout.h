@@ -9,8 +9,8 @@
 #include "flowchart/FlowchartVocabulary.h"
 #include "picture/AutoLayout.h"
 #include "picture/Geometry.h"
+#include "picture/ListSheet.h"
 #include "picture/ListWays.h"
-#include "picture/NumberedValues.h"
 #include "tree/DataObject.h"
 
 namespace vormel {
@@ -34,6 +34,8 @@ public:
     // Everything drawn, with a margin.
     const Box& ViewBox() const { return viewBox_; }
     const ListWays& Ways() const { return ways_; }
+    // What was read of the children.
+    const ListSheet& Sheet() const { return sheet_; }
     // What a reader of the console should know about the drawing: empty,
     // or a warning line.
     const std::string& Warning() const { return warning_; }
@@ -42,21 +44,22 @@ public:
     static Box DefaultBox(ElementKind kind);
 
 private:
-    void ReadGeometry(const TDataObject& list, std::vector<bool>& positioned);
+    void ReadGeometry(std::vector<bool>& positioned);
     // Forgets stored positions that put every element on one spot, with a
     // warning.
     void DropPiledPositions(const TDataObject& list, std::vector<bool>& positioned);
     // The points of every connector's path (through its stored knees, along
     // the graph layout's route, or straight between its ends) and of every
     // comment's pointer.
-    void TraceConnectorPaths(const TDataObject& list);
-    void AddKneePath(const TDataObject& connector);
-    void AddStraightPath(const TDataObject& connector, int position);
+    void TraceConnectorPaths();
+    void AddKneePath(int connector);
+    void AddStraightPath(int connector);
     // Where the line from the centre of the child's shape towards Target
     // leaves the shape.
     Point OutlinePointTowards(int child, Point target) const;
     void FindViewBox();
 
+    ListSheet sheet_;
     std::vector<ElementKind> kinds_;
     ListWays ways_;
     std::optional<AutoLayout> autoLayout_;
@@ -68,19 +71,6 @@ private:
     std::vector<Point> points_;
     std::vector<int> pathStart_;
     Box viewBox_;
-    // The knees of one connector at a time: each stem's index is its place
-    // here.
-    NumberedValues knees_{kKneeLeftStem, kKneeTopStem, kKneeRightStem, kKneeBottomStem};
-    // The attributes read from every element.
-    const NamedAttribute left_{kLeftAttribute};
-    const NamedAttribute top_{kTopAttribute};
-    const NamedAttribute width_{kWidthAttribute};
-    const NamedAttribute height_{kHeightAttribute};
-    const NamedAttribute arrowX_{kArrowXAttribute};
-    const NamedAttribute arrowY_{kArrowYAttribute};
-    const NamedAttribute kneeCount_{kKneesAttribute};
-    const NamedAttribute tagStart_{kTagStartAttribute};
-    const NamedAttribute tagEnd_{kTagEndAttribute};
 };
 
 }  // namespace vormel

@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "common/TextUtils.h"
-#include "flowchart/FlowchartVocabulary.h"
 #include "flowchart/WayOrder.h"
 
 namespace vormel {
 
-ListWays::ListWays(const TDataObject& list, std::span<const ElementKind> kinds)
-    : tags_(list), through_(kinds.size(), -1) {
+ListWays::ListWays(const ListSheet& sheet, std::span<const ElementKind> kinds) : through_(kinds.size(), -1) {
     firstWay_.reserve(kinds.size() + 1);
-    for (int i = 0; i < list.ChildCount(); ++i) {
+    for (int i = 0; i < sheet.Count(); ++i) {
         firstWay_.push_back(static_cast<int>(ways_.size()));
-        AddWaysOf(list, i, kinds);
+        AddWaysOf(sheet, i, kinds);
     }
     firstWay_.push_back(static_cast<int>(ways_.size()));
 }
@@ -29,19 +27,18 @@ const ListWays::Way* ListWays::Through(int connector) const {
     return way < 0 ? nullptr : &ways_[static_cast<std::size_t>(way)];
 }
 
-void ListWays::AddWaysOf(const TDataObject& list, int position, std::span<const ElementKind> kinds) {
+void ListWays::AddWaysOf(const ListSheet& sheet, int position, std::span<const ElementKind> kinds) {
     const ElementKind kind = kinds[static_cast<std::size_t>(position)];
     if (kind == ElementKind::Exit || kind == ElementKind::Connector) return;
-    const TDataObject& element = *list.Child(position);
     // No element has more outputs than attributes.
-    const int count = std::clamp(StrToInt(element.AttributeView(kOutputsCount)), 0, element.AttributeCount());
+    const int count =
+        std::clamp(StrToInt(sheet.Value(position, ListSheet::Field::Outputs)), 0, sheet.AttributeCount(position));
     if (count == 0) return;
-    outputs_.Read(element);
     const std::size_t first = ways_.size();
     for (int k = 0; k < count; ++k) {
-        const int connector = tags_.Connector(outputs_.Value(0, k));
+        const int connector = sheet.Connector(sheet.Numbered(position, ListSheet::Series::Output, k));
         if (connector < 0) continue;
-        const int end = tags_.Element(list.Child(connector)->AttributeView(kTagEndAttribute));
+        const int end = sheet.Element(sheet.Value(connector, ListSheet::Field::TagEnd));
         ways_.push_back({position, connector, end, 0, 0});
         int& through = through_[static_cast<std::size_t>(connector)];
         if (through < 0) through = static_cast<int>(ways_.size() - 1);

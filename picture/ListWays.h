@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "flowchart/ElementKind.h"
-#include "flowchart/FlowchartVocabulary.h"
-#include "picture/NumberedValues.h"
-#include "picture/TagPositions.h"
-#include "tree/DataObject.h"
+#include "picture/ListSheet.h"
 
 namespace vormel {
 
@@ -25,24 +22,21 @@ public:
         int siblings;   // how many ways the element has
     };
 
-    ListWays(const TDataObject& list, std::span<const ElementKind> kinds);
+    ListWays(const ListSheet& sheet, std::span<const ElementKind> kinds);
 
-    const TagPositions& Tags() const { return tags_; }
     // The ways out of Element, in the order of its outputs.
     std::span<const Way> From(int element) const;
     // The way of the first output that names Connector, or null.
     const Way* Through(int connector) const;
 
 private:
-    void AddWaysOf(const TDataObject& list, int position, std::span<const ElementKind> kinds);
+    void AddWaysOf(const ListSheet& sheet, int position, std::span<const ElementKind> kinds);
     void RankWays(std::span<Way> ways, std::span<const ElementKind> kinds);
 
-    TagPositions tags_;
     std::vector<Way> ways_;
     std::vector<int> firstWay_;  // element i owns ways_[firstWay_[i] .. firstWay_[i + 1])
     std::vector<int> through_;   // by connector: the index of its way, or -1
     // Room for the ways of one element at a time.
-    NumberedValues outputs_{kOutputStem};
     std::vector<ElementKind> ends_;
     std::vector<int> ranks_;
 };

@@ -59,9 +59,11 @@ std::string PictureMessages::MessageAnchor(int index) {
 }
 
 std::string PictureMessages::ElementAnchor(int list, int child) {
-    std::string anchor = ListAnchor(list) + "-E";
+    std::string anchor = ElementAnchorPrefix(list);
     AppendNumber(anchor, child);
     return anchor;
 }
+
+std::string PictureMessages::ElementAnchorPrefix(int list) { return ListAnchor(list) + "-E"; }
 
 }  // namespace vormel

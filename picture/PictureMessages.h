@@ -47,6 +47,8 @@ public:
     // The anchor of a list and of a child of it.
     static std::string ListAnchor(int list);
     static std::string ElementAnchor(int list, int child);
+    // What the anchors of the children of a list begin with: "L<list>-E".
+    static std::string ElementAnchorPrefix(int list);
     // The anchor of message Index in the page's list of messages.
     static std::string MessageAnchor(int index);
 
