@@ -10,8 +10,8 @@
 
 namespace vormel {
 
-BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t bufferSize)
-    : buffer_(new char[bufferSize]), capacity_(bufferSize) {
+BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t bufferSize, OldBytes oldBytes)
+    : cutAtClose_(oldBytes == OldBytes::WrittenOver), buffer_(new char[bufferSize]), capacity_(bufferSize) {
     const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     file_ = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
     if (file_ == nullptr) {
@@ -21,7 +21,7 @@ BufferedFileWriter::BufferedFileWriter(const std::string& fileName, std::size_t 
     }
     std::setvbuf(file_, nullptr, _IONBF, 0);  // our own buffer is the only one
     room_ = capacity_;
-    EmptyOnOpening();
+    if (!cutAtClose_) EmptyOnOpening();
 }
 
 void BufferedFileWriter::EmptyOnOpening() {
@@ -129,7 +129,10 @@ void BufferedFileWriter::CopyFrom(const InputStream& input, std::uint64_t begin,
     while (static_cast<std::uint64_t>(from) < end) {
         const std::uint64_t rest = end - static_cast<std::uint64_t>(from);
         const ssize_t copied = ::copy_file_range(input.FileDescriptor(), &from, ::fileno(file_), nullptr, rest, 0);
-        if (copied > 0) continue;
+        if (copied > 0) {
+            handedOn_ += static_cast<std::uint64_t>(copied);
+            continue;
+        }
         if (copied < 0 && errno == EINTR) continue;
         // Where the system cannot copy between these files, the bytes take
         // the way through memory.
@@ -186,6 +189,7 @@ void BufferedFileWriter::Close() {
     if (status_ == 0) Flush();
     WaitForWriteBehind();
     writeBehind_.reset();  // its thread ends before the file closes
+    if (cutAtClose_ && ::ftruncate(::fileno(file_), static_cast<off_t>(handedOn_)) != 0) Stop(kWriteError);
     if (std::fclose(file_) != 0) Stop(kWriteError);
     file_ = nullptr;
     room_ = 0;

@@ -12,8 +12,8 @@
 
 namespace vormel {
 
-// Creates a file, or opens and empties the file of that name, and writes it
-// through a buffer. A full buffer goes to the file on a thread of its own
+// Creates a file, or opens and empties the file of that name (or writes over
+// it, see OldBytes), and writes it through a buffer. A full buffer goes to the file on a thread of its own
 // (WriteBehind) while the next one fills; Close waits for it. Emptying a
 // large file takes the system a while (it drops the file's cached pages),
 // so that thread does it too while the caller goes on. The status is
@@ -25,7 +25,16 @@ public:
     static constexpr int kCreateError = 2;
     static constexpr int kWriteError = 101;
 
-    BufferedFileWriter(const std::string& fileName, std::size_t bufferSize);
+    // What becomes of the bytes a file held before: emptied when it is
+    // opened, so that a run that stops half way leaves only what it wrote;
+    // or written over and cut at Close to what was written. A file written
+    // over at its old size frees no blocks and takes none anew, which on a
+    // file system that discards the blocks it frees is most of the time it
+    // takes to write a small file.
+    enum class OldBytes { EmptiedFirst, WrittenOver };
+
+    BufferedFileWriter(const std::string& fileName, std::size_t bufferSize,
+                       OldBytes oldBytes = OldBytes::EmptiedFirst);
     // Appends to Memory instead of a file; Memory must outlive the writer.
     BufferedFileWriter(std::string* memory, std::size_t bufferSize);
     BufferedFileWriter(const BufferedFileWriter&) = delete;
@@ -72,7 +81,8 @@ public:
     // How many bytes were written so far.
     std::uint64_t Position() const { return handedOn_ + used_; }
 
-    // Writes out the buffer and releases the file; later writes are skipped.
+    // Writes out the buffer (and cuts a file written over where the writing
+    // ended) and releases the file; later writes are skipped.
     void Close();
     int Status() const { return status_; }
     // The system's error number (errno) of the first failure; 0 before it.
@@ -102,6 +112,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string* memory_ = nullptr;  // the target when there is no file
     std::string* copy_ = nullptr;    // KeepCopy
+    bool cutAtClose_ = false;        // OldBytes::WrittenOver
     std::uint64_t handedOn_ = 0;     // bytes that left the buffer
     std::unique_ptr<char[]> buffer_;
     // The buffer being written in the background, and the writer of it:

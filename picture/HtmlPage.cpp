@@ -32,7 +32,7 @@ long long SvgAttribute(std::string_view svg, std::string_view name) {
 HtmlPage::HtmlPage(const std::string& fileName, const XmlText& text, const PictureMessages& messages,
                    const CallIndex& calls, const ListPrograms& programs)
     : fileName_(fileName),
-      file_(fileName, kFileBuffer),
+      file_(fileName, kFileBuffer, BufferedFileWriter::OldBytes::WrittenOver),
       text_(text),
       messages_(messages),
       calls_(calls),

@@ -24,7 +24,8 @@ namespace vormel {
 // The drawings and the Pascal are kept in data blocks that the page's
 // script turns into SVG and lines as they come into view, so that a large
 // project opens fast. The page is well-formed XML as well as HTML. It is
-// written front to back, so that only one list's drawing is held at a time.
+// written front to back, so that only one list's drawing is held at a time,
+// over the page of an earlier run (BufferedFileWriter::OldBytes).
 class HtmlPage {
 public:
     HtmlPage(const std::string& fileName, const XmlText& text, const PictureMessages& messages,

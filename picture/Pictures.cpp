@@ -25,8 +25,9 @@ std::string HtmlFileName(const std::string& sourceName) { return SiblingFileName
 
 // The drawing as a file of its own: an XML declaration, the style sheet
 // right after the opening tag, and links to the files of the lists it calls.
+// A picture drawn again is written over the old one: most keep their size.
 void WriteSvgFile(const std::string& fileName, const DrawnList& drawn, const std::string& sourceName) {
-    BufferedFileWriter file(fileName, kFileBuffer);
+    BufferedFileWriter file(fileName, kFileBuffer, BufferedFileWriter::OldBytes::WrittenOver);
     const auto write = [&file](std::string_view part) { file.Write(part); };
     const auto linkTarget = [&sourceName](int list) {
         const std::string name = SvgFileName(sourceName, list);

@@ -64,9 +64,10 @@ TEST(BufferedFileWriter, KeepsTheOrderOfPiecesOfAnySizeWrittenInEveryWay) {
 
 // A file that exists holds exactly what was written once the writer is
 // closed, whichever way of writing comes first, and is empty when nothing
-// was written. A small one is emptied when it is opened, a large one in the
-// background.
+// was written: one emptied first, small or large (emptied in the
+// background), as one written over, longer or shorter than before.
 TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
+    using OldBytes = BufferedFileWriter::OldBytes;
     constexpr std::size_t kBuffer = 16;
     const TempDir dir;
     const std::string source = "the new bytes of the file, longer than its buffer";
@@ -83,25 +84,28 @@ TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
         {"a piece larger than the buffer", [&](BufferedFileWriter& writer) { writer.Write(source); }},
         {"a copy", [&](BufferedFileWriter& writer) { writer.CopyFrom(inFile, 4, source.size()); }},
     };
-    for (const std::size_t oldSize : {std::size_t{1000}, std::size_t{3} << 20}) {
-        for (const auto& [what, write] : firstWrites) {
-            WriteFileBytes(dir.File("OUT"), std::string(oldSize, 'o'));
-            std::string expected;
-            {
-                BufferedFileWriter writer(dir.File("OUT"), kBuffer);
-                if (oldSize < (1 << 20)) {
-                    EXPECT_EQ(ReadFileBytes(dir.File("OUT")), "") << what;
+    for (const OldBytes oldBytes : {OldBytes::EmptiedFirst, OldBytes::WrittenOver}) {
+        for (const std::size_t oldSize : {std::size_t{20}, std::size_t{1000}, std::size_t{3} << 20}) {
+            for (const auto& [what, write] : firstWrites) {
+                WriteFileBytes(dir.File("OUT"), std::string(oldSize, 'o'));
+                std::string expected;
+                {
+                    BufferedFileWriter writer(dir.File("OUT"), kBuffer, oldBytes);
+                    if (oldBytes == OldBytes::EmptiedFirst && oldSize < (1 << 20)) {
+                        EXPECT_EQ(ReadFileBytes(dir.File("OUT")), "") << what;
+                    }
+                    std::string memory;
+                    BufferedFileWriter toMemory(&memory, kBuffer);
+                    write(toMemory);
+                    toMemory.Close();
+                    expected = memory;
+                    write(writer);
+                    writer.Close();
+                    EXPECT_EQ(writer.Status(), 0) << what;
                 }
-                std::string memory;
-                BufferedFileWriter toMemory(&memory, kBuffer);
-                write(toMemory);
-                toMemory.Close();
-                expected = memory;
-                write(writer);
-                writer.Close();
-                EXPECT_EQ(writer.Status(), 0) << what;
+                EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected)
+                    << what << " over " << oldSize << " bytes, written over: " << (oldBytes == OldBytes::WrittenOver);
             }
-            EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected) << what << " over " << oldSize << " bytes";
         }
     }
 }
