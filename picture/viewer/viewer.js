@@ -64,10 +64,12 @@
     list.frame.style.height = '';
     list.svg = list.frame.querySelector('svg');
     showScale(list);
+    // Each line is a block of its own: a line break between them would show
+    // as an empty line in the <pre>.
     list.code.innerHTML = lines(list).map(function (line) {
       return '<span data-n="' + line.n + '"' + (line.e === '-' ? '' : ' data-e="' + line.e + '"') + '>' +
              line.text + '</span>';
-    }).join('\n');
+    }).join('');
     markHits(list);
   }
   function drawAll() { lists.forEach(draw); }

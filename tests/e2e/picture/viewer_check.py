@@ -235,6 +235,11 @@ def element(browser):
     expect(browser.evaluate("document.querySelector(%s).classList.contains('chosen')" % json.dumps(group)),
            "the clicked element is not marked")
     report("lines of " + group, len(chosen))
+    gaps = browser.evaluate(
+        "(() => { const s = Array.from(document.querySelectorAll('section[data-list=\"%s\"] pre.pascal span'));"
+        " return s.slice(1).filter((line, i) => Math.abs(line.offsetTop - s[i].offsetTop - s[i].offsetHeight) > 1)"
+        ".length; })()" % list_number)
+    expect(gaps == 0, "%s lines of the Pascal do not follow the line before them directly" % gaps)
     other = browser.evaluate(
         "(() => { const s = Array.from(document.querySelectorAll('section[data-list=\"%s\"] pre.pascal span[data-e]'))"
         ".find(s => s.getAttribute('data-e') !== '%s'); return s && s.getAttribute('data-e'); })()"
