@@ -66,8 +66,9 @@ void ListSheet::ReadRow(const TDataObject& child, bool caseSensitive) {
     }
     for (std::size_t series = 0; series < kSeries; ++series) {
         std::vector<NumberedAttribute>& items = pending_[series];
-        KeepFirstOfEachNumber(items, 0);
         row.seriesStart[series] = static_cast<int>(numbered_.size());
+        if (items.empty()) continue;
+        KeepFirstOfEachNumber(items, 0);
         numbered_.insert(numbered_.end(), items.begin(), items.end());
         items.clear();
     }
