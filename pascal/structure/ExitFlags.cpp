@@ -98,6 +98,7 @@ public:
         const TreeMap after(program_);
         for (const auto& [jump, destination] : jumps_) Lower(after, jump, Resolved(destination));
         Insert(after);
+        ShareVariables();
         ClearFlagsFirst();
         return turned;
     }
@@ -227,6 +228,7 @@ private:
         while (from != -1) {
             const int outer = map.BreakableAround(from);
             if (!stepsOut_.insert(Key(from, flag)).second) return;  // the rest of the way is there
+            stepsOf_[static_cast<std::size_t>(flag)].push_back(from);
             const bool last = outer == destination.construct;
             std::vector<int> body = {NewStatement({last ? leave : StructuredKind::Break})};
             if (last) body.insert(body.begin(), FlagStatement(StructuredKind::ClearFlag, flag));
@@ -248,8 +250,34 @@ private:
     int FlagFor(const Destination& destination) {
         const auto [found, added] =
             flagOf_.try_emplace(Key(destination.construct, destination.goOn ? 1 : 0), program_.flags);
-        if (added) ++program_.flags;
+        if (added) {
+            ++program_.flags;
+            stepsOf_.emplace_back();
+        }
         return found->second;
+    }
+
+    // Flags whose ways out pass no loop or block in common share one
+    // variable: control is on one way at a time, and after each loop or
+    // block only the flags that pass it are tested, so a True variable is
+    // never taken for the wrong flag. Each flag takes the variable after the
+    // highest one taken by the flags before it that pass one of its loops
+    // or blocks: one look at each step of each way, however many flags.
+    void ShareVariables() {
+        std::unordered_map<int, int> nextFree;  // by loop or block: the lowest variable its flags leave
+        std::vector<int> variableOf;
+        int variables = 0;
+        for (const std::vector<int>& steps : stepsOf_) {
+            int variable = 0;
+            for (int construct : steps) variable = std::max(variable, nextFree[construct]);
+            for (int construct : steps) nextFree[construct] = variable + 1;
+            variableOf.push_back(variable);
+            variables = std::max(variables, variable + 1);
+        }
+        for (StructuredStatement& statement : program_.statements) {
+            if (statement.flag != -1) statement.flag = variableOf[static_cast<std::size_t>(statement.flag)];
+        }
+        program_.flags = variables;
     }
 
     int NewStatement(const StructuredStatement& statement) {
@@ -293,6 +321,7 @@ private:
     std::unordered_map<int, int> blockOf_;                // by target node
     std::unordered_map<std::uint64_t, int> flagOf_;       // by destination
     std::unordered_set<std::uint64_t> stepsOut_;          // loop or block and flag checked after it
+    std::vector<std::vector<int>> stepsOf_;               // by flag: the loops and blocks it is checked after
     std::unordered_map<int, std::vector<int>> inserted_;  // by the statement they follow
 };
 

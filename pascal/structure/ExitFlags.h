@@ -13,8 +13,10 @@ namespace vormel {
 // the way "if Flag then System.Break" carries it out; after the last one the
 // flag is cleared and the loop or block left (or the loop continued). The
 // Breaks and Continues already there keep their targets the same way when
-// a new block comes between them and their loop. One flag per target; every
-// flag is False but on its way out, and the program clears them all first.
+// a new block comes between them and their loop. One flag per target; flags
+// whose ways out pass no loop or block in common share one Boolean variable.
+// Every flag is False but on its way out, and the program clears them all
+// first.
 // Gotos into loops elsewhere than at their head stay. Returns how many gotos
 // were turned. Linear in the size of the program and of what it adds.
 int LeaveByExitFlags(StructuredProgram& program);
