@@ -530,6 +530,29 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
     EXPECT_GT(faults, 50);
 }
 
+// Loop nests one after the other, each left from its innermost loop to the
+// code after it: ways out to different targets that pass no loop in common.
+Chart LoopNestsInTurn(int nests, int depth) {
+    Chart chart;
+    for (int nest = 0; nest < nests; ++nest) {
+        const int start = static_cast<int>(chart.nodes.size());
+        if (start > 0) chart.nodes.back().next = start;  // the code after the last nest goes on into this one
+        for (ChartNode node : DeepLoopNest(depth).nodes) {
+            for (int* to : {&node.next, &node.whenTrue}) {
+                if (*to >= 0) *to += start;
+            }
+            chart.nodes.push_back(node);
+        }
+    }
+    return chart;
+}
+
+// Ways out that pass no loop in common share one flag.
+TEST(StructurerTest, ExitFlagsShareAVariableWhereTheirWaysDoNotMeet) {
+    EXPECT_EQ(StructureChart(DeepLoopNest(3)).structure.flags, 1);
+    for (int nests : {2, 3}) EXPECT_EQ(StructureChart(LoopNestsInTurn(nests, 3)).structure.flags, 1) << nests;
+}
+
 // The self-check follows the exit flags: a flag never set, or never
 // cleared once its way out is done, is seen.
 TEST(StructurerTest, SelfCheckSeesPlantedFlagFaults) {
