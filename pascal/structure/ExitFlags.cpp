@@ -92,7 +92,9 @@ struct Span {
     int end;
     int target;
     int holder;
-    bool oneLoop;  // every way to Target comes out of Holder, a loop
+    bool oneLoop;        // every way to Target comes out of Holder, a loop
+    int lastHolder;      // the position of the last statement that holds a way to Target
+    bool guard = false;  // follows the block of the span before it instead of being one
 };
 
 // The most spans of one list that are weighed for guards: each is compared
@@ -167,8 +169,10 @@ private:
         }
         const bool loop = holder != jump && IsLoop(program_.statements[holder].kind);
         const auto [span, added] =
-            spans_.try_emplace(target, Span{list, map.IndexOf(holder), map.IndexOf(beginning), target, holder, loop});
+            spans_.try_emplace(target, Span{list, map.IndexOf(holder), map.IndexOf(beginning), target, holder, loop,
+                                            map.IndexOf(holder)});
         span->second.first = std::min(span->second.first, map.IndexOf(holder));
+        span->second.lastHolder = std::max(span->second.lastHolder, map.IndexOf(holder));
         span->second.oneLoop = span->second.oneLoop && span->second.holder == holder;
         jumps_.push_back({jump, {kToBlock - target, false}});
         return true;
@@ -180,6 +184,8 @@ private:
         const int target = kToBlock - destination.construct;
         const auto guarded = guardedBy_.find(target);
         if (guarded != guardedBy_.end()) return {guarded->second, false, true};
+        const auto afterBlock = guardAfterBlockOf_.find(target);
+        if (afterBlock != guardAfterBlockOf_.end()) return {blockOf_.at(afterBlock->second), false, true};
         destination.construct = blockOf_.at(target);
         return destination;
     }
@@ -215,17 +221,36 @@ private:
             std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
             std::vector<Span> outer;  // disjoint, in order
             for (Span& span : spans) {
+                if (FollowsBlock(span, outer)) {
+                    span.guard = true;
+                    guardAfterBlockOf_.emplace(span.target, outer.back().target);
+                    outer.back().end = span.end;  // the block and the guard, one whole
+                    outer.back().guard = true;
+                    continue;
+                }
                 while (!outer.empty() && outer.back().end > span.first) {
                     span.first = std::min(span.first, outer.back().first);
                     outer.pop_back();
                 }
                 outer.push_back(span);
             }
+            std::erase_if(spans, [](const Span& span) { return span.guard; });
             std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
                 return a.first != b.first ? a.first < b.first : a.end > b.end;
             });
             Wrap(list, spans);
         }
+    }
+
+    // Every way to the span's target comes out of the block before it, which
+    // ends among the statements the span would take: a guard after that
+    // block takes the statements up to the target instead of a block around
+    // both.
+    static bool FollowsBlock(const Span& span, const std::vector<Span>& outer) {
+        if (outer.empty()) return false;
+        const Span& before = outer.back();
+        return !before.guard && before.end > span.first && span.first >= before.first &&
+               span.lastHolder < before.end;
     }
 
     // Puts the statements of each span (nested, in order of their first
@@ -434,6 +459,7 @@ private:
     std::unordered_map<int, Span> spans_;                 // by target node
     std::unordered_map<int, int> blockOf_;                // by target node
     std::unordered_map<int, int> guardedBy_;              // by target node: the loop its guard follows
+    std::unordered_map<int, int> guardAfterBlockOf_;      // by target node: the target of the block its guard follows
     std::vector<std::pair<int, int>> guards_;  // guard, the loop it follows
     std::unordered_map<std::uint64_t, int> flagOf_;       // by destination
     std::unordered_set<std::uint64_t> stepsOut_;          // loop or block and flag checked after it
