@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pascal/structure/ExitFlags.h"
+#include "pascal/structure/RepeatedJumps.h"
 
 namespace vormel {
 
@@ -24,6 +25,7 @@ public:
         ShapeAndLowerJumps();
         FlattenGuards();
         TurnGotos();
+        DropRepeatedJumps(program_);
         PlaceLabels();
         return std::move(program_);
     }
