@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "  begin", "    T(5);", "    if not (C(5)) then", "    begin", "      Exit; { X }",
                         "    end;", "  end;", "  T(6);", "  if (C(6)) then", "  begin", "  end;",
                         "  Exit; { X }"}}),
-    [](const ::testing::TestParamInfo<ChartShapeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChartShapeCase>& shape) { return std::string(shape.param.name); });
 
 TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
