@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "pascal/structure/TreeLists.h"
+
 namespace vormel {
 
 namespace {
@@ -47,20 +49,13 @@ int RepeatedSide(const StructuredProgram& program, const std::vector<int>& list,
 }  // namespace
 
 void DropRepeatedJumps(StructuredProgram& program) {
-    std::vector<int> lists = {program.top};
-    while (!lists.empty()) {
-        const int list = lists.back();
-        lists.pop_back();
+    for (int list : ListsInTree(program)) {
         const std::vector<int>& statements = program.lists[list];
         for (std::size_t i = 0; i < statements.size(); ++i) {
             const int side = RepeatedSide(program, statements, i);
-            if (side != -1) {
-                for (int number : program.lists[side]) program.statements[number].kind = StructuredKind::Nothing;
-                program.lists[side].clear();
-            }
-            const StructuredStatement& statement = program.statements[statements[i]];
-            if (statement.body != -1) lists.push_back(statement.body);
-            if (statement.otherwise != -1) lists.push_back(statement.otherwise);
+            if (side == -1) continue;
+            for (int number : program.lists[side]) program.statements[number].kind = StructuredKind::Nothing;
+            program.lists[side].clear();
         }
     }
 }

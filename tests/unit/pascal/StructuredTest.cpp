@@ -79,12 +79,18 @@ struct ShapeCase {
 
 class StructuredShapeTest : public PinnedRemarks, public ::testing::WithParamInterface<ShapeCase> {};
 
+// The project's first list comes out structured as Statements, and nothing
+// is said.
+void ExpectStructuredStatements(TDataObject* project, const std::vector<std::string>& statements) {
+    const GeneratorRun run = RunGenerator(project, true);
+    EXPECT_EQ(StatementLines(run), statements);
+    EXPECT_EQ(run.console, "");
+}
+
 TEST_P(StructuredShapeTest, ComesOutAsExpected) {
     auto project = NewProject();
     AddElementList(*project, "Main", GetParam().elements);
-    const GeneratorRun run = RunGenerator(project.get(), true);
-    EXPECT_EQ(StatementLines(run), GetParam().statements);
-    EXPECT_EQ(run.console, "");
+    ExpectStructuredStatements(project.get(), GetParam().statements);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,9 +248,7 @@ class StructuredChartShapeTest : public PinnedRemarks, public ::testing::WithPar
 TEST_P(StructuredChartShapeTest, ComesOutAsExpected) {
     auto project = NewProject();
     AddChartList(*project, "Main", Chart{GetParam().nodes});
-    const GeneratorRun run = RunGenerator(project.get(), true);
-    EXPECT_EQ(StatementLines(run), GetParam().statements);
-    EXPECT_EQ(run.console, "");
+    ExpectStructuredStatements(project.get(), GetParam().statements);
 }
 
 // A way out of a loop or a block to statements further on: after the loop
