@@ -194,14 +194,20 @@ private:
     // others get a guard after that loop instead of a block: "if Flag then
     // Flag := False else begin ... end" around the statements up to the
     // target. That takes neither a Break out of the block nor a step out
-    // of it for the ways that pass it.
-    std::vector<Span> TakeGuards(const std::vector<Span>& spans) {
+    // of it for the ways that pass it. One guard at most follows a loop (the
+    // nearest target's, spans in order of their ends), so that each takes
+    // the statements up to its own target.
+    std::vector<Span> TakeGuards(std::vector<Span>& spans) {
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.end < b.end; });
         std::vector<Span> blocks;
+        std::unordered_set<int> followed;  // the loops a guard follows
         for (const Span& span : spans) {
             const bool guard = span.oneLoop && spans.size() <= kMostSpansWeighed &&
-                               std::all_of(spans.begin(), spans.end(), [&span](const Span& other) {
-                                   return &other == &span || NestsWithGuard(span, other);
-                               });
+                               std::all_of(spans.begin(), spans.end(),
+                                           [&span](const Span& other) {
+                                               return &other == &span || NestsWithGuard(span, other);
+                                           }) &&
+                               followed.insert(span.holder).second;
             if (guard) {
                 guardedBy_.emplace(span.target, span.holder);
             } else {
