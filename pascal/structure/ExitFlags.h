@@ -13,8 +13,14 @@ namespace vormel {
 // the way "if Flag then System.Break" carries it out; after the last one the
 // flag is cleared and the loop or block left (or the loop continued). The
 // Breaks and Continues already there keep their targets the same way when
-// a new block comes between them and their loop. One flag per target; every
-// flag is False but on its way out, and the program clears them all first.
+// a new block comes between them and their loop. Where every goto to a
+// target comes out of one loop, or out of the block of another target that
+// ends on the way, a guard after that loop or block stands for the target's
+// block: "if Flag then Flag := False else begin ... end" takes the
+// statements up to the target, and the gotos set the flag and leave. One
+// flag per target; flags whose ways out pass no loop or block in common
+// share one Boolean variable. Every flag is False but on its way out, and
+// the program clears them all first.
 // Gotos into loops elsewhere than at their head stay. Returns how many gotos
 // were turned. Linear in the size of the program and of what it adds.
 int LeaveByExitFlags(StructuredProgram& program);

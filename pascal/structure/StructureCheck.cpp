@@ -229,9 +229,12 @@ private:
             code_.push_back({Instruction::Op::ClearFlag, statement.flag});
             return true;
         case StructuredKind::TestFlag: {
-            const int then = NewLabel(), end = NewLabel();
-            code_.push_back({Instruction::Op::FlagTest, statement.flag, then, end});
+            const int then = NewLabel(), otherwise = NewLabel(), end = NewLabel();
+            code_.push_back({Instruction::Op::FlagTest, statement.flag, then, otherwise});
             Push(Work::Kind::Place, end);
+            if (statement.otherwise != -1) Push(Work::Kind::List, statement.otherwise, continueLabel, breakLabel);
+            Push(Work::Kind::Place, otherwise);
+            Push(Work::Kind::Jump, end);
             Push(Work::Kind::List, statement.body, continueLabel, breakLabel);
             Push(Work::Kind::Place, then);
             return true;

@@ -27,7 +27,7 @@ enum class StructuredKind {
     Nothing,    // a way that needs no statement: control gets there anyway
     SetFlag,    // Flag := True: an exit flag, before the Break that starts its way out
     ClearFlag,  // Flag := False
-    TestFlag,   // if Flag then Body: where a way out with the flag goes on
+    TestFlag,   // if Flag then Body [else Otherwise]: where a way out with the flag goes on
 };
 
 struct StructuredStatement {
@@ -35,7 +35,7 @@ struct StructuredStatement {
     int node = -1;          // the node whose statement or condition it is
     int entry = -1;         // the node that runs first; for jumps, their target
     int body = -1;          // statement list
-    int otherwise = -1;     // statement list (If only)
+    int otherwise = -1;     // statement list (If, TestFlag)
     bool negated = false;   // While and Repeat: "not (...)"
     bool labelled = false;  // a jump goes to the label before it
     int flag = -1;          // SetFlag, ClearFlag, TestFlag: the exit flag's number

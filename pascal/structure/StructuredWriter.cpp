@@ -81,6 +81,24 @@ void StructuredWriter::WriteCompound(int list, int level) {
     work_.push_back({Work::Kind::List, list, level + 1});
 }
 
+// The Body of an if or a flag's test, and its Otherwise after "else" where
+// that has statements.
+void StructuredWriter::WriteBranches(const StructuredProgram& program, const StructuredStatement& statement,
+                                     int level) {
+    if (statement.otherwise == -1 || program.lists[statement.otherwise].empty()) {
+        WriteCompound(statement.body, level);
+        return;
+    }
+    // begin, Body, end, else, begin, Otherwise, end; (pushed in reverse)
+    WriteIndented(level, "begin");
+    work_.push_back({Work::Kind::Line, kEndSemicolon, level});
+    work_.push_back({Work::Kind::List, statement.otherwise, level + 1});
+    work_.push_back({Work::Kind::Line, kBegin, level});
+    work_.push_back({Work::Kind::Line, kElse, level});
+    work_.push_back({Work::Kind::Line, kEnd, level});
+    work_.push_back({Work::Kind::List, statement.body, level + 1});
+}
+
 void StructuredWriter::WriteStatement(const StructuredProgram& program, const StructuredStatement& statement,
                                       int level) {
     if (statement.labelled) statements_.WriteLabel(program.labels.at(statement.entry), level);
@@ -108,18 +126,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
             WriteCompound(statement.otherwise, level);
             break;
         }
-        if (!program.lists[statement.otherwise].empty()) {
-            // begin, Body, end, else, begin, Otherwise, end; (pushed in reverse)
-            WriteIndented(level, "begin");
-            work_.push_back({Work::Kind::Line, kEndSemicolon, level});
-            work_.push_back({Work::Kind::List, statement.otherwise, level + 1});
-            work_.push_back({Work::Kind::Line, kBegin, level});
-            work_.push_back({Work::Kind::Line, kElse, level});
-            work_.push_back({Work::Kind::Line, kEnd, level});
-            work_.push_back({Work::Kind::List, statement.body, level + 1});
-            break;
-        }
-        WriteCompound(statement.body, level);
+        WriteBranches(program, statement, level);
         break;
     }
     case StructuredKind::While:
@@ -158,7 +165,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         break;
     case StructuredKind::TestFlag:
         WriteIndented(level, "if " + program.flagNames.at(statement.flag) + " then");
-        WriteCompound(statement.body, level);
+        WriteBranches(program, statement, level);
         break;
     case StructuredKind::Jump:
     case StructuredKind::Nothing: break;

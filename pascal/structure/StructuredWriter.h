@@ -26,6 +26,7 @@ private:
 
     void WriteStatement(const StructuredProgram& program, const StructuredStatement& statement, int level);
     void WriteCompound(int list, int level);
+    void WriteBranches(const StructuredProgram& program, const StructuredStatement& statement, int level);
     int RowOf(int node) const;
     ElementLines LinesOf(int node) const;
     void WriteTest(const StructuredProgram& program, int node, int level, std::string_view keyword,

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "pascal/structure/ExitFlags.h"
+#include "pascal/structure/RepeatedJumps.h"
+#include "pascal/structure/TreeLists.h"
 
 namespace vormel {
 
@@ -24,6 +26,7 @@ public:
         ShapeAndLowerJumps();
         FlattenGuards();
         TurnGotos();
+        DropRepeatedJumps(program_);
         PlaceLabels();
         return std::move(program_);
     }
@@ -347,10 +350,7 @@ private:
     // begins with it.
     void PlaceLabels() {
         if (gotoTargets_.empty()) return;
-        std::vector<int> lists = {program_.top};
-        while (!lists.empty()) {
-            const int list = lists.back();
-            lists.pop_back();
+        for (int list : ListsInTree(program_)) {
             for (int number : program_.lists[list]) {
                 StructuredStatement& statement = program_.statements[number];
                 if (statement.kind == StructuredKind::Element || statement.kind == StructuredKind::If ||
@@ -358,8 +358,6 @@ private:
                     statement.kind == StructuredKind::Loop || statement.kind == StructuredKind::OnePass) {
                     if (gotoTargets_.erase(statement.entry) > 0) statement.labelled = true;
                 }
-                if (statement.body != -1) lists.push_back(statement.body);
-                if (statement.otherwise != -1) lists.push_back(statement.otherwise);
             }
         }
     }

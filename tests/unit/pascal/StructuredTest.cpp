@@ -79,12 +79,18 @@ struct ShapeCase {
 
 class StructuredShapeTest : public PinnedRemarks, public ::testing::WithParamInterface<ShapeCase> {};
 
+// The project's first list comes out structured as Statements, and nothing
+// is said.
+void ExpectStructuredStatements(TDataObject* project, const std::vector<std::string>& statements) {
+    const GeneratorRun run = RunGenerator(project, true);
+    EXPECT_EQ(StatementLines(run), statements);
+    EXPECT_EQ(run.console, "");
+}
+
 TEST_P(StructuredShapeTest, ComesOutAsExpected) {
     auto project = NewProject();
     AddElementList(*project, "Main", GetParam().elements);
-    const GeneratorRun run = RunGenerator(project.get(), true);
-    EXPECT_EQ(StatementLines(run), GetParam().statements);
-    EXPECT_EQ(run.console, "");
+    ExpectStructuredStatements(project.get(), GetParam().statements);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,6 +237,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two ways into one loop: the element the second way enters is copied for
 // it, and no label is left.
+struct ChartShapeCase {
+    const char* name;
+    std::vector<ChartNode> nodes;  // next, whenTrue, conditionLast
+    std::vector<std::string> statements;
+};
+
+class StructuredChartShapeTest : public PinnedRemarks, public ::testing::WithParamInterface<ChartShapeCase> {};
+
+TEST_P(StructuredChartShapeTest, ComesOutAsExpected) {
+    auto project = NewProject();
+    AddChartList(*project, "Main", Chart{GetParam().nodes});
+    ExpectStructuredStatements(project.get(), GetParam().statements);
+}
+
+// A way out of a loop or a block to statements further on: after the loop
+// or block, a guard skips the statements up to its target; no block around
+// both. An if whose one side does what follows it keeps its test only.
+INSTANTIATE_TEST_SUITE_P(
+    Guards, StructuredChartShapeTest,
+    ::testing::Values(
+        ChartShapeCase{"AfterLoop",
+                       {{1, 3, true}, {3, 2, false}, {4, 0, false}, {4, kNoWay, false}, {kChartExit, 4, false}},
+                       {"  Leave1 := False;", "  while True do", "  begin", "    T(0);", "    if (C(0)) then",
+                        "    begin", "      System.Break;", "    end;", "    T(1);", "    if not (C(1)) then",
+                        "    begin", "      System.Break;", "    end;", "    T(2);", "    if not (C(2)) then",
+                        "    begin", "      Leave1 := True;", "      System.Break;", "    end;", "  end;",
+                        "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else", "  begin",
+                        "    T(3);", "  end;", "  repeat", "    T(4);", "  until not (C(4));", "  Exit; { X }"}},
+        ChartShapeCase{"AfterBlock",
+                       {{3, 1, false},
+                        {3, 5, false},
+                        {5, kNoWay, false},
+                        {4, 5, false},
+                        {7, 6, false},
+                        {kChartExit, 6, false},
+                        {kChartExit, kChartExit, false},
+                        {kChartExit, kChartExit, false}},
+                       {"  Leave1 := False;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
+                        "      if (C(1)) then", "      begin", "        System.Break;", "      end;", "    end;",
+                        "    T(3);", "    if not (C(3)) then", "    begin", "      T(4);", "      if (C(4)) then",
+                        "      begin", "        Leave1 := True;", "        System.Break;", "      end;", "      T(7);",
+                        "      if (C(7)) then", "      begin", "      end;", "      Exit; { X }", "    end;",
+                        "  until True;", "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else",
+                        "  begin", "    T(5);", "    if not (C(5)) then", "    begin", "      Exit; { X }",
+                        "    end;", "  end;", "  T(6);", "  if (C(6)) then", "  begin", "  end;",
+                        "  Exit; { X }"}}),
+    [](const ::testing::TestParamInfo<ChartShapeCase>& shape) { return std::string(shape.param.name); });
+
 TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
     AddElementList(*project, "Main", {{"e", "Entry", "", {"p1"}},
@@ -528,6 +582,29 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
         EXPECT_TRUE(StructureMatchesGraph(structured.structure, structured.graph, analysis));
     }
     EXPECT_GT(faults, 50);
+}
+
+// Loop nests one after the other, each left from its innermost loop to the
+// code after it: ways out to different targets that pass no loop in common.
+Chart LoopNestsInTurn(int nests, int depth) {
+    Chart chart;
+    for (int nest = 0; nest < nests; ++nest) {
+        const int start = static_cast<int>(chart.nodes.size());
+        if (start > 0) chart.nodes.back().next = start;  // the code after the last nest goes on into this one
+        for (ChartNode node : DeepLoopNest(depth).nodes) {
+            for (int* to : {&node.next, &node.whenTrue}) {
+                if (*to >= 0) *to += start;
+            }
+            chart.nodes.push_back(node);
+        }
+    }
+    return chart;
+}
+
+// Ways out that pass no loop in common share one flag.
+TEST(StructurerTest, ExitFlagsShareAVariableWhereTheirWaysDoNotMeet) {
+    EXPECT_EQ(StructureChart(DeepLoopNest(3)).structure.flags, 1);
+    for (int nests : {2, 3}) EXPECT_EQ(StructureChart(LoopNestsInTurn(nests, 3)).structure.flags, 1) << nests;
 }
 
 // The self-check follows the exit flags: a flag never set, or never
