@@ -17,8 +17,9 @@ it reports:
 - the time on the full input relative to the time on the quarter;
 
 each the median over the runs, and which targets are met; the time of
-`vormelc --svg` (which also draws every list as SVG and one HTML page) on
-the full input against plain vormelc in the same run; and the time and peak
+`vormelc --svg` (which also draws every list as SVG and one HTML page) and
+`vormelc --structured` (goto-free Pascal) on the full input against plain
+vormelc in the same run; and the time and peak
 memory of `tarnic --to-pro` (the way back, .VRL to .PRO) on the full input
 against tarnic in the same run, whose .PRO must be the one mkpro made. MB
 are 10^6 bytes.
@@ -66,8 +67,10 @@ MIN_THROUGHPUT = {TARNIC: 600.0, VORMELC: 400.0, VORMELC_VARIANT: 250.0}
 MAX_CP_RATIO = {TARNIC: 3.0, VORMELC: 4.0, VORMELC_VARIANT: None}
 MAX_MEMORY_RATIO = 1.5  # peak resident memory over .VRL size
 MAX_TIME_RATIO = 4.2  # time on the full input over the time on the quarter
-MAX_SVG_RATIO = 2.0  # vormelc --svg over vormelc, on the full input
-SVG = "vormelc --svg"  # the key of its series, timed on the full canonical input only
+# vormelc with a switch against vormelc without it in the same run, on the
+# full canonical input only: the switch and the most time it may take
+# relative to the run without it. Each series is keyed by its command.
+SWITCH_TARGETS = (("--svg", 2.0), ("--structured", 1.5))
 MAX_TO_PRO_RATIO = 1.5  # tarnic --to-pro over tarnic, on the full input
 MAX_TO_PRO_MEMORY_RATIO = 1.0  # peak resident memory of tarnic --to-pro over the .VRL it reads
 TO_PRO = "tarnic --to-pro"  # the key of its series, timed on the full canonical input only
@@ -244,6 +247,10 @@ class Workspace:
                       self.vrl_of(subject).stat().st_size)
 
 
+def switch_key(switch):
+    return "vormelc " + switch
+
+
 def measure(workspaces, runs, verbose):
     """Median material: in each run, every program on every input in turn,
     cp of the program's input right before the program. The files written
@@ -251,7 +258,8 @@ def measure(workspaces, runs, verbose):
     does not fall into the time of the next one."""
     series = {(w.name, s): w.series(s) for w in workspaces for s in SUBJECTS}
     full = next(w for w in workspaces if w.name == FULL)
-    series[SVG] = full.series(VORMELC)
+    for switch, _ in SWITCH_TARGETS:
+        series[switch_key(switch)] = full.series(VORMELC)
     series[TO_PRO] = full.series(VORMELC)  # reads the same .VRL
     for number in range(1, runs + 1):
         for subject in SUBJECTS:
@@ -264,13 +272,17 @@ def measure(workspaces, runs, verbose):
                     print(f"run {number}: {' '.join(subject)} {workspace.name}: "
                           f"{entry.program_samples[-1].seconds:.3f} s, cp {entry.cp_samples[-1].seconds:.3f} s",
                           file=sys.stderr)
-        os.sync()
-        series[SVG].program_samples.append(full.run_program(VORMELC, ["--svg"]))
+        for switch, _ in SWITCH_TARGETS:
+            os.sync()
+            series[switch_key(switch)].program_samples.append(full.run_program(VORMELC, [switch]))
         os.sync()
         series[TO_PRO].program_samples.append(full.run_to_pro())
         if verbose:
-            print(f"run {number}: vormelc --svg {FULL}: {series[SVG].program_samples[-1].seconds:.3f} s, "
-                  f"tarnic --to-pro {FULL}: {series[TO_PRO].program_samples[-1].seconds:.3f} s", file=sys.stderr)
+            for switch, _ in SWITCH_TARGETS:
+                print(f"run {number}: {switch_key(switch)} {FULL}: "
+                      f"{series[switch_key(switch)].program_samples[-1].seconds:.3f} s", file=sys.stderr)
+            print(f"run {number}: tarnic --to-pro {FULL}: {series[TO_PRO].program_samples[-1].seconds:.3f} s",
+                  file=sys.stderr)
     return series
 
 
@@ -362,13 +374,16 @@ def report(series, runs, build_dir, load):
                  + " | ".join(rows["memory"]) + " |")
     lines.append(f"| time full / quarter ≤ {MAX_TIME_RATIO} for 4 × the input | " + " | ".join(rows["scaling"]) + " |")
     lines.append("")
-    plain, svg = series[(FULL, VORMELC)], series[SVG]
-    svg_ratio = statistics.median(s.seconds / p.seconds for s, p in zip(svg.program_samples, plain.program_samples))
-    met = svg_ratio <= MAX_SVG_RATIO
-    all_met &= met
-    lines.append(f"`vormelc --svg` on the full input: {svg.seconds():.3f} s, {svg_ratio:.2f} × the time of "
-                 f"`vormelc` in the same run (target ≤ {MAX_SVG_RATIO:.0f} ×: {verdict(met)}).")
-    lines.append("")
+    plain = series[(FULL, VORMELC)]
+    for switch, most in SWITCH_TARGETS:
+        with_switch = series[switch_key(switch)]
+        ratio = statistics.median(
+            s.seconds / p.seconds for s, p in zip(with_switch.program_samples, plain.program_samples))
+        met = ratio <= most
+        all_met &= met
+        lines.append(f"`{switch_key(switch)}` on the full input: {with_switch.seconds():.3f} s, {ratio:.2f} × the "
+                     f"time of `vormelc` in the same run (target ≤ {most} ×: {verdict(met)}).")
+        lines.append("")
     tarnic, to_pro = series[(FULL, TARNIC)], series[TO_PRO]
     to_pro_ratio = statistics.median(
         b.seconds / t.seconds for b, t in zip(to_pro.program_samples, tarnic.program_samples))
