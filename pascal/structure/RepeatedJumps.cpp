@@ -46,7 +46,64 @@ int RepeatedSide(const StructuredProgram& program, const std::vector<int>& list,
     return side;
 }
 
+// What leaving the body of Construct at its end does, or Nothing where no
+// jump does it (a body of "while True do" goes round again).
+StructuredKind JumpOfBodyEnd(StructuredKind construct) {
+    switch (construct) {
+    case StructuredKind::OnePass: return StructuredKind::Break;
+    case StructuredKind::While:
+    case StructuredKind::Loop:
+    case StructuredKind::Repeat: return StructuredKind::Continue;
+    default: return StructuredKind::Nothing;
+    }
+}
+
+bool OnlyClears(const StructuredProgram& program, const StructuredStatement& test) {
+    const std::vector<int>& body = program.lists[test.body];
+    const bool noOtherwise = test.otherwise == -1 || program.lists[test.otherwise].empty();
+    return noOtherwise && body.size() == 1 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+           program.statements[body[0]].flag == test.flag;
+}
+
+// Drops Jump where it ends List, or where it ends a side of the ifs that end
+// List; flag tests left clearing only their flag become the clearing.
+void DropAtEnd(StructuredProgram& program, int list, StructuredKind jump) {
+    std::vector<int> ends = {list};
+    while (!ends.empty()) {
+        std::vector<int>& statements = program.lists[ends.back()];
+        ends.pop_back();
+        if (statements.empty()) continue;
+        StructuredStatement& last = program.statements[statements.back()];
+        if (last.kind == jump) {
+            last.kind = StructuredKind::Nothing;
+            statements.pop_back();
+        } else if (last.kind == StructuredKind::If || last.kind == StructuredKind::TestFlag) {
+            ends.push_back(last.body);
+            if (last.otherwise != -1) ends.push_back(last.otherwise);
+        }
+    }
+}
+
+void PlainClears(StructuredProgram& program) {
+    for (StructuredStatement& statement : program.statements) {
+        if (statement.kind != StructuredKind::TestFlag || !OnlyClears(program, statement)) continue;
+        statement.kind = StructuredKind::ClearFlag;
+        statement.body = statement.otherwise = -1;
+    }
+}
+
 }  // namespace
+
+void DropJumpsAtBodyEnds(StructuredProgram& program) {
+    for (int list : ListsInTree(program)) {
+        for (int number : program.lists[list]) {
+            const StructuredStatement& statement = program.statements[number];
+            const StructuredKind jump = JumpOfBodyEnd(statement.kind);
+            if (jump != StructuredKind::Nothing) DropAtEnd(program, statement.body, jump);
+        }
+    }
+    PlainClears(program);
+}
 
 void DropRepeatedJumps(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {

@@ -10,4 +10,12 @@ namespace vormel {
 // of the program.
 void DropRepeatedJumps(StructuredProgram& program);
 
+// A jump that goes where the end of its loop's or block's body goes: a
+// Break that ends the body of a block ("repeat ... until True"), a Continue
+// that ends the body of a loop, also at the end of a side of an if that ends
+// the body. Each becomes nothing; a flag test left with only the clearing of
+// its flag becomes that clearing ("if F then F := False" is "F := False").
+// Linear in the size of the program.
+void DropJumpsAtBodyEnds(StructuredProgram& program);
+
 }  // namespace vormel
