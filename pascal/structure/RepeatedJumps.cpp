@@ -58,37 +58,89 @@ StructuredKind JumpOfBodyEnd(StructuredKind construct) {
     }
 }
 
+bool IsEmpty(const StructuredProgram& program, int list) { return list == -1 || program.lists[list].empty(); }
+
 bool OnlyClears(const StructuredProgram& program, const StructuredStatement& test) {
     const std::vector<int>& body = program.lists[test.body];
-    const bool noOtherwise = test.otherwise == -1 || program.lists[test.otherwise].empty();
-    return noOtherwise && body.size() == 1 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+    return IsEmpty(program, test.otherwise) && body.size() == 1 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
            program.statements[body[0]].flag == test.flag;
 }
 
-// Drops Jump where it ends List, or where it ends a side of the ifs that end
-// List; flag tests left clearing only their flag become the clearing.
-void DropAtEnd(StructuredProgram& program, int list, StructuredKind jump) {
-    std::vector<int> ends = {list};
+bool EndsIn(const StructuredProgram& program, int list, StructuredKind jump) {
+    return list != -1 && !program.lists[list].empty() &&
+           program.statements[program.lists[list].back()].kind == jump;
+}
+
+// The side of an if or a flag test that ends in Jump while the other has no
+// statement, or -1.
+int SideEndingIn(const StructuredProgram& program, const StructuredStatement& statement, StructuredKind jump) {
+    if (statement.kind != StructuredKind::If && statement.kind != StructuredKind::TestFlag) return -1;
+    if (EndsIn(program, statement.body, jump) && IsEmpty(program, statement.otherwise)) return statement.body;
+    if (EndsIn(program, statement.otherwise, jump) && IsEmpty(program, statement.body)) return statement.otherwise;
+    return -1;
+}
+
+void DropLast(StructuredProgram& program, int list) {
+    program.statements[program.lists[list].back()].kind = StructuredKind::Nothing;
+    program.lists[list].pop_back();
+}
+
+// List ends the body that Jump leaves. A Jump that ends it is dropped; an
+// if before the end with one side ending in Jump and the other empty takes
+// the statements after it as that other side, and drops the Jump: "if c then
+// begin A; Break; end; B" becomes "if c then A else B". Each statement moves
+// once. The sides of the ifs that end a list so end the body in turn.
+void DropAtEnd(StructuredProgram& program, int body, StructuredKind jump) {
+    std::vector<int> ends = {body};
     while (!ends.empty()) {
-        std::vector<int>& statements = program.lists[ends.back()];
+        const int list = ends.back();
         ends.pop_back();
+        if (EndsIn(program, list, jump)) DropLast(program, list);
+        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
         if (statements.empty()) continue;
-        StructuredStatement& last = program.statements[statements.back()];
-        if (last.kind == jump) {
-            last.kind = StructuredKind::Nothing;
-            statements.pop_back();
-        } else if (last.kind == StructuredKind::If || last.kind == StructuredKind::TestFlag) {
-            ends.push_back(last.body);
-            if (last.otherwise != -1) ends.push_back(last.otherwise);
+        const StructuredStatement& last = program.statements[statements.back()];
+        for (int side : {last.body, last.otherwise}) {
+            if (side != -1 && (last.kind == StructuredKind::If || last.kind == StructuredKind::TestFlag))
+                ends.push_back(side);
         }
+        std::size_t restEnd = statements.size();  // the statements from here on stay in the list
+        for (std::size_t i = statements.size() - 1; i-- > 0;) {
+            StructuredStatement& statement = program.statements[statements[i]];
+            const int side = SideEndingIn(program, statement, jump);
+            if (side == -1) continue;
+            if (statement.otherwise == -1) {
+                program.lists.emplace_back();
+                statement.otherwise = static_cast<int>(program.lists.size()) - 1;
+            }
+            const int other = side == statement.body ? statement.otherwise : statement.body;
+            std::vector<int>& moved = program.lists[other];
+            moved.assign(statements.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                         statements.begin() + static_cast<std::ptrdiff_t>(restEnd));
+            restEnd = i + 1;
+            DropLast(program, side);
+            ends.push_back(side);
+        }
+        program.lists[list].resize(restEnd);
     }
 }
 
-void PlainClears(StructuredProgram& program) {
-    for (StructuredStatement& statement : program.statements) {
-        if (statement.kind != StructuredKind::TestFlag || !OnlyClears(program, statement)) continue;
-        statement.kind = StructuredKind::ClearFlag;
-        statement.body = statement.otherwise = -1;
+// "if F then F := False" becomes "F := False"; a flag test with nothing on
+// either side goes.
+void SimplifyFlagTests(StructuredProgram& program) {
+    for (int list : ListsInTree(program)) {
+        for (int number : program.lists[list]) {
+            StructuredStatement& statement = program.statements[number];
+            if (statement.kind != StructuredKind::TestFlag) continue;
+            if (IsEmpty(program, statement.body) && IsEmpty(program, statement.otherwise)) {
+                statement.kind = StructuredKind::Nothing;
+            } else if (OnlyClears(program, statement)) {
+                statement.kind = StructuredKind::ClearFlag;
+                statement.body = statement.otherwise = -1;
+            }
+        }
+        std::erase_if(program.lists[list], [&program](int number) {
+            return program.statements[number].kind == StructuredKind::Nothing;
+        });
     }
 }
 
@@ -96,13 +148,14 @@ void PlainClears(StructuredProgram& program) {
 
 void DropJumpsAtBodyEnds(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {
-        for (int number : program.lists[list]) {
+        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
+        for (int number : statements) {
             const StructuredStatement& statement = program.statements[number];
             const StructuredKind jump = JumpOfBodyEnd(statement.kind);
             if (jump != StructuredKind::Nothing) DropAtEnd(program, statement.body, jump);
         }
     }
-    PlainClears(program);
+    SimplifyFlagTests(program);
 }
 
 void DropRepeatedJumps(StructuredProgram& program) {

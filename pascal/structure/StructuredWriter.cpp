@@ -163,10 +163,16 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
     case StructuredKind::ClearFlag:
         WriteIndented(level, program.flagNames.at(statement.flag) + " := False;");
         break;
-    case StructuredKind::TestFlag:
-        WriteIndented(level, "if " + program.flagNames.at(statement.flag) + " then");
+    case StructuredKind::TestFlag: {
+        const bool onlyOtherwise = program.lists[statement.body].empty() && statement.otherwise != -1;
+        WriteIndented(level, (onlyOtherwise ? "if not " : "if ") + program.flagNames.at(statement.flag) + " then");
+        if (onlyOtherwise) {
+            WriteCompound(statement.otherwise, level);
+            break;
+        }
         WriteBranches(program, statement, level);
         break;
+    }
     case StructuredKind::Jump:
     case StructuredKind::Nothing: break;
     }

@@ -253,7 +253,9 @@ TEST_P(StructuredChartShapeTest, ComesOutAsExpected) {
 
 // A way out of a loop or a block to statements further on: after the loop
 // or block, a guard skips the statements up to its target; no block around
-// both. An if whose one side does what follows it keeps its test only.
+// both. An if whose one side does what follows it keeps its test only; at the
+// end of a block, an if whose one side breaks takes what follows it as its
+// other side instead of that Break.
 INSTANTIATE_TEST_SUITE_P(
     Guards, StructuredChartShapeTest,
     ::testing::Values(
@@ -277,8 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"  Leave1 := False;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
                         "      if (C(1)) then", "      begin", "        System.Break;", "      end;", "    end;",
                         "    T(3);", "    if not (C(3)) then", "    begin", "      T(4);", "      if (C(4)) then",
-                        "      begin", "        Leave1 := True;", "        System.Break;", "      end;", "      T(7);",
-                        "      if (C(7)) then", "      begin", "      end;", "      Exit; { X }", "    end;",
+                        "      begin", "        Leave1 := True;", "      end", "      else", "      begin", "        T(7);",
+                        "        if (C(7)) then", "        begin", "        end;", "        Exit; { X }", "      end;",
+                        "    end;",
                         "  until True;", "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else",
                         "  begin", "    T(5);", "    if not (C(5)) then", "    begin", "      Exit; { X }",
                         "    end;", "  end;", "  T(6);", "  if (C(6)) then", "  begin", "  end;",
