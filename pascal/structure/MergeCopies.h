@@ -10,7 +10,7 @@
 namespace vormel {
 
 // The most forward ways into an element for it to be copied.
-inline constexpr int kMostWaysIntoCopiedMerge = 3;
+inline constexpr int kMostWaysIntoCopiedMerge = 4;
 
 // The graph with short merges copied: an element (no condition, no exit)
 // that two or three forward ways enter and that goes on to where ways merge

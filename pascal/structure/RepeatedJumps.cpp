@@ -144,7 +144,37 @@ void SimplifyFlagTests(StructuredProgram& program) {
     }
 }
 
+bool OnlyBreaks(const StructuredProgram& program, const StructuredStatement& statement) {
+    if (statement.kind != StructuredKind::TestFlag || !IsEmpty(program, statement.otherwise)) return false;
+    const std::vector<int>& body = program.lists[statement.body];
+    return body.size() == 1 && program.statements[body[0]].kind == StructuredKind::Break;
+}
+
+// Flag tests in a row that each only break become one: "if F or G then
+// System.Break;".
+void JoinBreakingFlagTests(StructuredProgram& program, int list) {
+    std::vector<int>& statements = program.lists[list];
+    int joined = -1;  // the test the next breaking one joins
+    for (int number : statements) {
+        StructuredStatement& statement = program.statements[number];
+        if (!OnlyBreaks(program, statement)) {
+            joined = -1;
+        } else if (joined == -1) {
+            joined = number;
+        } else {
+            program.statements[joined].orFlags.push_back(statement.flag);
+            statement.kind = StructuredKind::Nothing;
+        }
+    }
+    std::erase_if(statements,
+                  [&program](int number) { return program.statements[number].kind == StructuredKind::Nothing; });
+}
+
 }  // namespace
+
+void JoinFlagTests(StructuredProgram& program) {
+    for (int list : ListsInTree(program)) JoinBreakingFlagTests(program, list);
+}
 
 void DropJumpsAtBodyEnds(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {

@@ -10,6 +10,11 @@ namespace vormel {
 // of the program.
 void DropRepeatedJumps(StructuredProgram& program);
 
+// Flag tests that follow one another and only break, "if F then
+// System.Break; if G then System.Break;", become one test of both: "if F or
+// G then System.Break;". Linear in the size of the program.
+void JoinFlagTests(StructuredProgram& program);
+
 // A jump that goes where the end of its loop's or block's body goes: a
 // Break that ends the body of a block ("repeat ... until True"), a Continue
 // that ends the body of a loop, also at the end of a side of an if that ends

@@ -230,6 +230,11 @@ private:
             return true;
         case StructuredKind::TestFlag: {
             const int then = NewLabel(), otherwise = NewLabel(), end = NewLabel();
+            for (int flag : statement.orFlags) {  // "F or G": G tested where F is False
+                const int next = NewLabel();
+                code_.push_back({Instruction::Op::FlagTest, flag, then, next});
+                labelAt_[next] = Here();
+            }
             code_.push_back({Instruction::Op::FlagTest, statement.flag, then, otherwise});
             Push(Work::Kind::Place, end);
             if (statement.otherwise != -1) Push(Work::Kind::List, statement.otherwise, continueLabel, breakLabel);

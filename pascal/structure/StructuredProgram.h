@@ -27,7 +27,7 @@ enum class StructuredKind {
     Nothing,    // a way that needs no statement: control gets there anyway
     SetFlag,    // Flag := True: an exit flag, before the Break that starts its way out
     ClearFlag,  // Flag := False
-    TestFlag,   // if Flag then Body [else Otherwise]: where a way out with the flag goes on
+    TestFlag,   // if Flag [or OrFlags] then Body [else Otherwise]: where a way out with the flag goes on
 };
 
 struct StructuredStatement {
@@ -39,6 +39,7 @@ struct StructuredStatement {
     bool negated = false;   // While and Repeat: "not (...)"
     bool labelled = false;  // a jump goes to the label before it
     int flag = -1;          // SetFlag, ClearFlag, TestFlag: the exit flag's number
+    std::vector<int> orFlags = {};  // TestFlag: the other flags it tests, any of them True leads to Body
 };
 
 struct StructuredProgram {

@@ -99,6 +99,18 @@ void StructuredWriter::WriteBranches(const StructuredProgram& program, const Str
     work_.push_back({Work::Kind::List, statement.body, level + 1});
 }
 
+namespace {
+
+// "Leave1", or "(Leave1 or Leave2)" where the test takes more flags.
+std::string FlagsTested(const StructuredProgram& program, const StructuredStatement& test) {
+    if (test.orFlags.empty()) return program.flagNames.at(test.flag);
+    std::string flags = "(" + program.flagNames.at(test.flag);
+    for (int flag : test.orFlags) flags += " or " + program.flagNames.at(flag);
+    return flags + ")";
+}
+
+}  // namespace
+
 void StructuredWriter::WriteStatement(const StructuredProgram& program, const StructuredStatement& statement,
                                       int level) {
     if (statement.labelled) statements_.WriteLabel(program.labels.at(statement.entry), level);
@@ -165,7 +177,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         break;
     case StructuredKind::TestFlag: {
         const bool onlyOtherwise = program.lists[statement.body].empty() && statement.otherwise != -1;
-        WriteIndented(level, (onlyOtherwise ? "if not " : "if ") + program.flagNames.at(statement.flag) + " then");
+        WriteIndented(level, (onlyOtherwise ? "if not " : "if ") + FlagsTested(program, statement) + " then");
         if (onlyOtherwise) {
             WriteCompound(statement.otherwise, level);
             break;
