@@ -17,6 +17,7 @@
 #include "pascal/structure/StateDispatch.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
+#include "pascal/structure/TreeLists.h"
 #include "tests/support/CountingDemo.h"
 #include "tests/support/ElementList.h"
 #include "tests/support/RandomFlowchart.h"
@@ -591,6 +592,41 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
         EXPECT_TRUE(StructureMatchesGraph(structured.structure, structured.graph, analysis));
     }
     EXPECT_GT(faults, 50);
+}
+
+// A flag test that only breaks, "if F then System.Break;".
+bool OnlyBreaks(const StructuredProgram& program, int number) {
+    const StructuredStatement& test = program.statements[number];
+    if (test.kind != StructuredKind::TestFlag || (test.otherwise != -1 && !program.lists[test.otherwise].empty()))
+        return false;
+    const std::vector<int>& body = program.lists[test.body];
+    return body.size() == 1 && program.statements[body[0]].kind == StructuredKind::Break;
+}
+
+// Flag tests in a row that only break are one test of all their flags, and
+// the self-check follows each flag: one dropped from the test is seen.
+TEST(StructurerTest, BreakingFlagTestsInARowAreOneTest) {
+    std::mt19937 random(17);
+    int joined = 0;
+    for (int i = 0; i < 60; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 20 + i % 40, false));
+        StructuredProgram& program = structured.structure;
+        for (int list : ListsInTree(program)) {
+            const std::vector<int>& statements = program.lists[list];
+            for (std::size_t k = 1; k < statements.size(); ++k)
+                EXPECT_FALSE(OnlyBreaks(program, statements[k - 1]) && OnlyBreaks(program, statements[k])) << i;
+        }
+        const FlowAnalysis analysis(structured.graph);
+        for (StructuredStatement& test : program.statements) {
+            if (test.kind != StructuredKind::TestFlag || test.orFlags.empty()) continue;
+            const int dropped = test.orFlags.back();
+            test.orFlags.pop_back();
+            EXPECT_FALSE(StructureMatchesGraph(program, structured.graph, analysis)) << i;
+            test.orFlags.push_back(dropped);
+            ++joined;
+        }
+    }
+    EXPECT_GT(joined, 10);
 }
 
 // Loop nests one after the other, each left from its innermost loop to the
