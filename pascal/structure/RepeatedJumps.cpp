@@ -1,5 +1,6 @@
 #include "pascal/structure/RepeatedJumps.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -150,10 +151,35 @@ bool OnlyBreaks(const StructuredProgram& program, const StructuredStatement& sta
     return body.size() == 1 && program.statements[body[0]].kind == StructuredKind::Break;
 }
 
+// A flag test without else whose body ends its way: by a jump, or by
+// clearing its flag. One flag at most is True, so only one test of a row
+// of them does anything, and the others may come before or after it.
+bool EndsItsWay(const StructuredProgram& program, const StructuredStatement& statement) {
+    if (statement.kind != StructuredKind::TestFlag || !IsEmpty(program, statement.otherwise) ||
+        IsEmpty(program, statement.body))
+        return false;
+    const StructuredStatement& last = program.statements[program.lists[statement.body].back()];
+    return Leaves(last) || (last.kind == StructuredKind::ClearFlag && last.flag == statement.flag);
+}
+
+// In each row of flag tests that end their way, those that only break come
+// first, in their order.
+void BreakingFlagTestsFirst(const StructuredProgram& program, std::vector<int>& statements) {
+    const auto endsItsWay = [&program](int number) { return EndsItsWay(program, program.statements[number]); };
+    for (auto row = statements.begin(); row != statements.end();) {
+        row = std::find_if(row, statements.end(), endsItsWay);
+        const auto rowEnd = std::find_if_not(row, statements.end(), endsItsWay);
+        std::stable_partition(row, rowEnd,
+                              [&program](int number) { return OnlyBreaks(program, program.statements[number]); });
+        row = rowEnd;
+    }
+}
+
 // Flag tests in a row that each only break become one: "if F or G then
 // System.Break;".
 void JoinBreakingFlagTests(StructuredProgram& program, int list) {
     std::vector<int>& statements = program.lists[list];
+    BreakingFlagTestsFirst(program, statements);
     int joined = -1;  // the test the next breaking one joins
     for (int number : statements) {
         StructuredStatement& statement = program.statements[number];

@@ -12,7 +12,9 @@ void DropRepeatedJumps(StructuredProgram& program);
 
 // Flag tests that follow one another and only break, "if F then
 // System.Break; if G then System.Break;", become one test of both: "if F or
-// G then System.Break;". Linear in the size of the program.
+// G then System.Break;". In a row of flag tests that each end their way
+// those that only break are put first for that: one flag at most is True.
+// Linear in the size of the program.
 void JoinFlagTests(StructuredProgram& program);
 
 // A jump that goes where the end of its loop's or block's body goes: a
