@@ -110,7 +110,7 @@ private:
             } else if (instruction.op == Instruction::Op::FlagTest) {
                 at = labelAt_[flag == instruction.node ? instruction.whenTrue : instruction.whenFalse];
             } else if (instruction.op == Instruction::Op::ClearFlag) {
-                if (flag == instruction.node) flag = -1;
+                flag = -1;  // the flags are values of one variable: clearing one clears whichever is True
                 ++at;
             } else if (instruction.op == Instruction::Op::SetFlag && flag == -1) {
                 flag = instruction.node;

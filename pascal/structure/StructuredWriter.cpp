@@ -101,12 +101,17 @@ void StructuredWriter::WriteBranches(const StructuredProgram& program, const Str
 
 namespace {
 
-// "Leave1", or "(Leave1 or Leave2)" where the test takes more flags.
-std::string FlagsTested(const StructuredProgram& program, const StructuredStatement& test) {
-    if (test.orFlags.empty()) return program.flagNames.at(test.flag);
-    std::string flags = "(" + program.flagNames.at(test.flag);
-    for (int flag : test.orFlags) flags += " or " + program.flagNames.at(flag);
-    return flags + ")";
+// The value of the exit variable that stands for Flag.
+std::string FlagValue(int flag) { return std::to_string(flag + 1); }
+
+// "Leave1 = 2" ("Leave1 <> 2" when Negated), or "(Leave1 = 2) or (Leave1 =
+// 3)" ("not (...)") where the test takes more flags (a set of them could not
+// hold values beyond 255).
+std::string FlagTest(const StructuredProgram& program, const StructuredStatement& test, bool negated) {
+    if (test.orFlags.empty()) return program.flagName + (negated ? " <> " : " = ") + FlagValue(test.flag);
+    std::string any = "(" + program.flagName + " = " + FlagValue(test.flag) + ")";
+    for (int flag : test.orFlags) any += " or (" + program.flagName + " = " + FlagValue(flag) + ")";
+    return negated ? "not (" + any + ")" : any;
 }
 
 }  // namespace
@@ -170,14 +175,14 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         }
         break;
     case StructuredKind::SetFlag:
-        WriteIndented(level, program.flagNames.at(statement.flag) + " := True;");
+        WriteIndented(level, program.flagName + " := " + FlagValue(statement.flag) + ";");
         break;
     case StructuredKind::ClearFlag:
-        WriteIndented(level, program.flagNames.at(statement.flag) + " := False;");
+        WriteIndented(level, program.flagName + " := 0;");
         break;
     case StructuredKind::TestFlag: {
         const bool onlyOtherwise = program.lists[statement.body].empty() && statement.otherwise != -1;
-        WriteIndented(level, (onlyOtherwise ? "if not " : "if ") + FlagsTested(program, statement) + " then");
+        WriteIndented(level, "if " + FlagTest(program, statement, onlyOtherwise) + " then");
         if (onlyOtherwise) {
             WriteCompound(statement.otherwise, level);
             break;

@@ -268,11 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {5, kNoWay, false},
                         {kChartExit, 4, false},
                         {4, kNoWay, false}},
-                       {"  Leave1 := False;", "  while True do", "  begin", "    T(0);", "    if (C(0)) then",
+                       {"  Leave1 := 0;", "  while True do", "  begin", "    T(0);", "    if (C(0)) then",
                         "    begin", "      System.Break;", "    end;", "    T(1);", "    if not (C(1)) then",
                         "    begin", "      System.Break;", "    end;", "    T(2);", "    if not (C(2)) then",
-                        "    begin", "      Leave1 := True;", "      System.Break;", "    end;", "  end;",
-                        "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else", "  begin",
+                        "    begin", "      Leave1 := 1;", "      System.Break;", "    end;", "  end;",
+                        "  if Leave1 = 1 then", "  begin", "    Leave1 := 0;", "  end", "  else", "  begin",
                         "    T(3);", "    T(5);", "  end;", "  repeat", "    T(4);", "  until not (C(4));", "  Exit; { X }"}},
         ChartShapeCase{"AfterBlock",
                        {{3, 1, false},
@@ -283,13 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {kChartExit, 6, false},
                         {kChartExit, kChartExit, false},
                         {kChartExit, kChartExit, false}},
-                       {"  Leave1 := False;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
+                       {"  Leave1 := 0;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
                         "      if (C(1)) then", "      begin", "        System.Break;", "      end;", "    end;",
                         "    T(3);", "    if not (C(3)) then", "    begin", "      T(4);", "      if (C(4)) then",
-                        "      begin", "        Leave1 := True;", "      end", "      else", "      begin", "        T(7);",
+                        "      begin", "        Leave1 := 1;", "      end", "      else", "      begin", "        T(7);",
                         "        if (C(7)) then", "        begin", "        end;", "        Exit; { X }", "      end;",
                         "    end;",
-                        "  until True;", "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else",
+                        "  until True;", "  if Leave1 = 1 then", "  begin", "    Leave1 := 0;", "  end", "  else",
                         "  begin", "    T(5);", "    if not (C(5)) then", "    begin", "      Exit; { X }",
                         "    end;", "  end;", "  T(6);", "  if (C(6)) then", "  begin", "  end;",
                         "  Exit; { X }"}}),
@@ -370,9 +370,9 @@ TEST(MovableTextTest, ConditionTexts) {
     for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
 }
 
-// The exit flag takes the first name that is no word of the list's texts
-// and no list's identifier, letter case aside, and is declared after the
-// list's own variables and set False first.
+// The exit variable takes the first name that is no word of the list's
+// texts and no list's identifier, letter case aside, and is declared after
+// the list's own variables and set to 0 (no flag True) first.
 TEST_F(StructuredTest, ExitFlagNamesClashWithNothing) {
     auto project = NewProject();
     AddChartList(*project, "Main", DeepLoopNest(3));
@@ -386,7 +386,7 @@ TEST_F(StructuredTest, ExitFlagNamesClashWithNothing) {
     ASSERT_GE(text.size(), 6u);
     const std::vector<std::string> head(text.begin(), text.begin() + 6);
     const std::vector<std::string> expected = {"procedure Main;",    "var",   "  Leave1, LEAVE2: Integer;",
-                                               "  Leave4: Boolean;", "begin", "  Leave4 := False;"};
+                                               "  Leave4: Integer;", "begin", "  Leave4 := 0;"};
     EXPECT_EQ(head, expected);
     EXPECT_EQ(run.console, "");
 }
