@@ -4,6 +4,8 @@ namespace vormel {
 
 namespace {
 
+// A node that several forward ways enter, where ways that skip a copied
+// element meet those through its copies.
 bool IsMerge(const ControlFlowGraph& graph, const FlowAnalysis& analysis, int node) {
     return node != kProcedureEnd && graph.nodes[node].kind != FlowNodeKind::Exit &&
            analysis.ForwardInputs(node) >= 2;
