@@ -452,12 +452,11 @@ private:
         }
     }
 
+    // All flags are values of one variable: one statement clears them all.
     void ClearFlagsFirst() {
-        std::vector<int> clears;
-        for (int flag = 0; flag < program_.flags; ++flag)
-            clears.push_back(FlagStatement(StructuredKind::ClearFlag, flag));
+        if (program_.flags == 0) return;
         std::vector<int>& top = program_.lists[program_.top];
-        top.insert(top.begin(), clears.begin(), clears.end());
+        top.insert(top.begin(), FlagStatement(StructuredKind::ClearFlag, 0));
     }
 
     StructuredProgram& program_;

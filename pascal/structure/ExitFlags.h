@@ -19,8 +19,9 @@ namespace vormel {
 // block: "if Flag then Flag := False else begin ... end" takes the
 // statements up to the target, and the gotos set the flag and leave. One
 // flag per target; flags whose ways out pass no loop or block in common
-// share one Boolean variable. Every flag is False but on its way out, and
-// the program clears them all first.
+// share one number. Every flag is False but on its way out, so that one at
+// most is True: the flags are the values of one Integer variable (0 for
+// none True), which the program clears first.
 // Gotos into loops elsewhere than at their head stay. Returns how many gotos
 // were turned. Linear in the size of the program and of what it adds.
 int LeaveByExitFlags(StructuredProgram& program);

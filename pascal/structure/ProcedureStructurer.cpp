@@ -106,12 +106,8 @@ void ProcedureStructurer::NameVariables(const std::vector<std::string>& reserved
         }
     };
     if (structured_.flags > 0) {
-        std::string declaration;
-        while (static_cast<int>(structured_.flagNames.size()) < structured_.flags) {
-            structured_.flagNames.push_back(freeName("Leave"));
-            declaration += (declaration.empty() ? "" : ", ") + structured_.flagNames.back();
-        }
-        variables_.push_back(declaration + ": Boolean;");
+        structured_.flagName = freeName("Leave");
+        variables_.push_back(structured_.flagName + ": Integer;");
     }
     if (dispatch) {
         number = 0;

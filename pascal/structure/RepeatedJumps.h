@@ -10,4 +10,22 @@ namespace vormel {
 // of the program.
 void DropRepeatedJumps(StructuredProgram& program);
 
+// Flag tests that follow one another and only break, "if F then
+// System.Break; if G then System.Break;", become one test of both: "if F or
+// G then System.Break;". In a row of flag tests that each end their way
+// those that only break are put first for that: one flag at most is True.
+// Linear in the size of the program.
+void JoinFlagTests(StructuredProgram& program);
+
+// A jump that goes where the end of its loop's or block's body goes: a
+// Break that ends the body of a block ("repeat ... until True"), a Continue
+// that ends the body of a loop, also at the end of a side of an if that ends
+// the body. Each becomes nothing; so does the jump of an if's side before the
+// end when the if's other side is empty and takes the statements after the if
+// instead ("if c then begin A; Break; end; B" is "if c then A else B" there).
+// A flag test left with only the clearing of its flag becomes that clearing
+// ("if F then F := False" is "F := False"), one left with nothing goes.
+// Linear in the size of the program.
+void DropJumpsAtBodyEnds(StructuredProgram& program);
+
 }  // namespace vormel

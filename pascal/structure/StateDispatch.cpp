@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pascal/structure/FlowAnalysis.h"
+#include "pascal/structure/MergeCopies.h"
 #include "pascal/structure/TailCopies.h"
 
 namespace vormel {
@@ -200,14 +201,28 @@ std::optional<CopiedGraph> DispatchIrreducibleRegions(const ControlFlowGraph& gr
     return std::nullopt;
 }
 
+namespace {
+
+// The graph with its short tails, then its short merges copied, after the
+// copies already made (Copied, when there are); nothing when none is made.
+std::optional<CopiedGraph> WithShortCopies(const ControlFlowGraph& graph, std::optional<CopiedGraph> copied) {
+    for (const auto copy : {CopyShortTails, CopyShortMerges}) {
+        const ControlFlowGraph& base = copied ? copied->graph : graph;
+        std::optional<CopiedGraph> more =
+            copy(base, copied ? copied->origin : std::vector<int>{}, FlowAnalysis(base));
+        if (more) copied = std::move(more);
+    }
+    return copied;
+}
+
+}  // namespace
+
 std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph, const FlowAnalysis& analysis) {
-    if (analysis.IrreducibleWays() == 0) return CopyShortTails(graph, {}, analysis);
+    if (analysis.IrreducibleWays() == 0) return WithShortCopies(graph, std::nullopt);
     std::optional<CopiedGraph> copied = SplitIrreducibleNodes(graph);
     if (!copied) copied = DispatchIrreducibleRegions(graph);
     if (!copied) return std::nullopt;
-    std::optional<CopiedGraph> tails =
-        CopyShortTails(copied->graph, copied->origin, FlowAnalysis(copied->graph));
-    return tails ? tails : copied;
+    return WithShortCopies(graph, std::move(copied));
 }
 
 }  // namespace vormel

@@ -24,8 +24,8 @@ inline constexpr int kMaxDispatchRounds = 64;
 std::optional<CopiedGraph> DispatchIrreducibleRegions(const ControlFlowGraph& graph);
 
 // The graph the structurer takes: made reducible by node splitting within
-// its bounds, else by dispatch, and with its short tails copied
-// (TailCopies.h); nothing when neither changes it. Analysis is the graph's.
+// its bounds, else by dispatch, and with its short tails (TailCopies.h) and
+// short merges (MergeCopies.h) copied; nothing when none of them changes it. Analysis is the graph's.
 std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph, const FlowAnalysis& analysis);
 
 }  // namespace vormel

@@ -110,7 +110,7 @@ private:
             } else if (instruction.op == Instruction::Op::FlagTest) {
                 at = labelAt_[flag == instruction.node ? instruction.whenTrue : instruction.whenFalse];
             } else if (instruction.op == Instruction::Op::ClearFlag) {
-                if (flag == instruction.node) flag = -1;
+                flag = -1;  // the flags are values of one variable: clearing one clears whichever is True
                 ++at;
             } else if (instruction.op == Instruction::Op::SetFlag && flag == -1) {
                 flag = instruction.node;
@@ -230,6 +230,11 @@ private:
             return true;
         case StructuredKind::TestFlag: {
             const int then = NewLabel(), otherwise = NewLabel(), end = NewLabel();
+            for (int flag : statement.orFlags) {  // "F or G": G tested where F is False
+                const int next = NewLabel();
+                code_.push_back({Instruction::Op::FlagTest, flag, then, next});
+                labelAt_[next] = Here();
+            }
             code_.push_back({Instruction::Op::FlagTest, statement.flag, then, otherwise});
             Push(Work::Kind::Place, end);
             if (statement.otherwise != -1) Push(Work::Kind::List, statement.otherwise, continueLabel, breakLabel);

@@ -26,8 +26,8 @@ enum class StructuredKind {
     Return,     // Exit: a way to the end of the procedure or to an exit (Node)
     Nothing,    // a way that needs no statement: control gets there anyway
     SetFlag,    // Flag := True: an exit flag, before the Break that starts its way out
-    ClearFlag,  // Flag := False
-    TestFlag,   // if Flag then Body [else Otherwise]: where a way out with the flag goes on
+    ClearFlag,  // Flag := False: the exit variable 0, whichever flag was True
+    TestFlag,   // if Flag [or OrFlags] then Body [else Otherwise]: where a way out with the flag goes on
 };
 
 struct StructuredStatement {
@@ -39,6 +39,7 @@ struct StructuredStatement {
     bool negated = false;   // While and Repeat: "not (...)"
     bool labelled = false;  // a jump goes to the label before it
     int flag = -1;          // SetFlag, ClearFlag, TestFlag: the exit flag's number
+    std::vector<int> orFlags = {};  // TestFlag: the other flags it tests, any of them True leads to Body
 };
 
 struct StructuredProgram {
@@ -48,10 +49,12 @@ struct StructuredProgram {
     // The label of every node a goto leads to.
     std::unordered_map<int, std::string> labels;
     int gotos = 0;
-    // The exit flags: Boolean variables of the procedure, each False but
-    // on a way out of several loops or blocks, numbered from 0.
+    // The exit flags, numbered from 0: each True but on a way out of several
+    // loops or blocks. One at most is True at a time, so all are the values
+    // of one Integer variable of the procedure: 0 when all are False, the
+    // flag's number plus 1 when that flag is True.
     int flags = 0;
-    std::vector<std::string> flagNames;  // given before the program is written
+    std::string flagName;  // of that variable, given before the program is written
     std::string stateName;               // of the dispatch's state variable, likewise
 };
 

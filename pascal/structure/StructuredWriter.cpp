@@ -99,6 +99,23 @@ void StructuredWriter::WriteBranches(const StructuredProgram& program, const Str
     work_.push_back({Work::Kind::List, statement.body, level + 1});
 }
 
+namespace {
+
+// The value of the exit variable that stands for Flag.
+std::string FlagValue(int flag) { return std::to_string(flag + 1); }
+
+// "Leave1 = 2" ("Leave1 <> 2" when Negated), or "(Leave1 = 2) or (Leave1 =
+// 3)" ("not (...)") where the test takes more flags (a set of them could not
+// hold values beyond 255).
+std::string FlagTest(const StructuredProgram& program, const StructuredStatement& test, bool negated) {
+    if (test.orFlags.empty()) return program.flagName + (negated ? " <> " : " = ") + FlagValue(test.flag);
+    std::string any = "(" + program.flagName + " = " + FlagValue(test.flag) + ")";
+    for (int flag : test.orFlags) any += " or (" + program.flagName + " = " + FlagValue(flag) + ")";
+    return negated ? "not (" + any + ")" : any;
+}
+
+}  // namespace
+
 void StructuredWriter::WriteStatement(const StructuredProgram& program, const StructuredStatement& statement,
                                       int level) {
     if (statement.labelled) statements_.WriteLabel(program.labels.at(statement.entry), level);
@@ -158,15 +175,21 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
         }
         break;
     case StructuredKind::SetFlag:
-        WriteIndented(level, program.flagNames.at(statement.flag) + " := True;");
+        WriteIndented(level, program.flagName + " := " + FlagValue(statement.flag) + ";");
         break;
     case StructuredKind::ClearFlag:
-        WriteIndented(level, program.flagNames.at(statement.flag) + " := False;");
+        WriteIndented(level, program.flagName + " := 0;");
         break;
-    case StructuredKind::TestFlag:
-        WriteIndented(level, "if " + program.flagNames.at(statement.flag) + " then");
+    case StructuredKind::TestFlag: {
+        const bool onlyOtherwise = program.lists[statement.body].empty() && statement.otherwise != -1;
+        WriteIndented(level, "if " + FlagTest(program, statement, onlyOtherwise) + " then");
+        if (onlyOtherwise) {
+            WriteCompound(statement.otherwise, level);
+            break;
+        }
         WriteBranches(program, statement, level);
         break;
+    }
     case StructuredKind::Jump:
     case StructuredKind::Nothing: break;
     }

@@ -27,6 +27,8 @@ public:
         FlattenGuards();
         TurnGotos();
         DropRepeatedJumps(program_);
+        JoinFlagTests(program_);
+        DropJumpsAtBodyEnds(program_);
         PlaceLabels();
         return std::move(program_);
     }

@@ -289,9 +289,9 @@ TEST_F(StructuredDifferentialTest, RandomChartsBehaveTheSame) {
     mutant.replace(until, 11, "until (");
     WriteFileBytes(dir_.File("MUTANT.PP"), mutant);
     EXPECT_NE(BuildAndRun("MUTANT"), trace);
-    // So does an exit flag never reset: each flag cleared at the start of
-    // its procedure only.
-    const std::regex reset(R"(\n {4,}Leave\d+ := False;\r?\n)");
+    // So does an exit flag never reset: the exit variable set to 0 at the
+    // start of its procedure only.
+    const std::regex reset(R"(\n {4,}Leave\d+ := 0;\r?\n)");
     const std::string shaped = ReadFileBytes(dir_.File("SHAPED.PP"));
     ASSERT_TRUE(std::regex_search(shaped, reset));
     WriteFileBytes(dir_.File("NORESET.PP"), std::regex_replace(shaped, reset, "\n"));

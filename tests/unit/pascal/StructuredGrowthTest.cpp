@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -54,7 +56,7 @@ struct ProcedureFigures {
     int statements = 0;  // lines of its statement part but begin, end, else, until and labels
     int gotos = 0;
     int labels = 0;      // label declarations and label lines
-    int flags = 0;       // exit flags declared
+    int flags = 0;       // exit flags: the most the exit variable is set to
     int states = 0;      // state variables declared
 };
 
@@ -69,6 +71,7 @@ int DeclaredOfType(std::string_view line, std::string_view type) {
 
 ProcedureFigures Figures(const std::vector<std::string>& procedure) {
     ProcedureFigures figures;
+    std::string_view exitVariable;  // declared "Leave1: Integer;"
     bool statementPart = false;
     for (const std::string& text : procedure) {
         const std::string_view line = Trimmed(text);
@@ -76,7 +79,7 @@ ProcedureFigures Figures(const std::vector<std::string>& procedure) {
         if (StartsWith(line, "goto ") || line.find(" goto ") != std::string_view::npos) ++figures.gotos;
         if (!statementPart) {
             statementPart = text == "begin";
-            if (StartsWith(line, "Leave")) figures.flags += DeclaredOfType(line, "Boolean;");
+            if (StartsWith(line, "Leave") && DeclaredOfType(line, "Integer;") == 1) exitVariable = line.substr(0, line.find(':'));
             if (StartsWith(line, "State")) figures.states += DeclaredOfType(line, "Integer;");
             continue;
         }
@@ -84,6 +87,8 @@ ProcedureFigures Figures(const std::vector<std::string>& procedure) {
             ++figures.labels;
             continue;
         }
+        if (!exitVariable.empty() && StartsWith(line, std::string(exitVariable) + " := "))
+            figures.flags = std::max(figures.flags, std::atoi(line.substr(exitVariable.size() + 4).data()));
         const bool notAStatement = line.empty() || line == "begin" || StartsWith(line, "end") || line == "else" ||
                                    StartsWith(line, "until ");
         if (!notAStatement) ++figures.statements;
@@ -156,7 +161,7 @@ const ChartKind kKinds[] = {
 // are meant to stay within 1.2 times too but do not yet (a way out of nested
 // loops costs its flag's tests); their bound holds what is reached, so that
 // the growth cannot creep back.
-constexpr double kMostGrowth[] = {1.2, 1.2, 1.35, 1.2, 2.0};
+constexpr double kMostGrowth[] = {1.2, 1.2, 1.21, 1.2, 2.0};
 
 // Prints the README's table of the figures, and holds every kind to its
 // bound: no goto, no label, no procedure left with them.

@@ -17,6 +17,7 @@
 #include "pascal/structure/StateDispatch.h"
 #include "pascal/structure/StructureCheck.h"
 #include "pascal/structure/Structurer.h"
+#include "pascal/structure/TreeLists.h"
 #include "tests/support/CountingDemo.h"
 #include "tests/support/ElementList.h"
 #include "tests/support/RandomFlowchart.h"
@@ -212,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"p3", "Process", "C", {"x"}},
                    {"x", "Exit", "", {}}},
                   {"  repeat", "    A;", "    B;", "  until not (X > 0);", "  C;", "  Exit; { x }"}},
+        // C, which two ways enter on their way to D, where a third joins
+        // them, is copied for the second: no block for the third to leave.
         ShapeCase{"JumpOverCodeOthersRun",
                   {{"e", "Entry", "", {"p1"}},
                    {"p1", "Process", "A", {"c1", "p2"}},
@@ -221,9 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"p3", "Process", "C", {"p4"}},
                    {"p4", "Process", "D", {"x"}},
                    {"x", "Exit", "", {}}},
-                  {"  A;", "  repeat", "    if not (X) then", "    begin", "      B;", "      if (Y) then",
-                   "      begin", "        System.Break;", "      end;", "    end;", "    C;",
-                   "  until True;", "  D;", "  Exit; { x }"}},
+                  {"  A;", "  if (X) then", "  begin", "    C;", "  end", "  else", "  begin", "    B;",
+                   "    if not (Y) then", "    begin", "      C;", "    end;", "  end;", "  D;", "  Exit; { x }"}},
         ShapeCase{
             "ExitInOneBranch",
             {{"e", "Entry", "", {"p1"}},
@@ -253,18 +255,25 @@ TEST_P(StructuredChartShapeTest, ComesOutAsExpected) {
 
 // A way out of a loop or a block to statements further on: after the loop
 // or block, a guard skips the statements up to its target; no block around
-// both. An if whose one side does what follows it keeps its test only.
+// both. An if whose one side does what follows it keeps its test only; at the
+// end of a block, an if whose one side breaks takes what follows it as its
+// other side instead of that Break.
 INSTANTIATE_TEST_SUITE_P(
     Guards, StructuredChartShapeTest,
     ::testing::Values(
         ChartShapeCase{"AfterLoop",
-                       {{1, 3, true}, {3, 2, false}, {4, 0, false}, {4, kNoWay, false}, {kChartExit, 4, false}},
-                       {"  Leave1 := False;", "  while True do", "  begin", "    T(0);", "    if (C(0)) then",
+                       {{1, 3, true},
+                        {3, 2, false},
+                        {4, 0, false},
+                        {5, kNoWay, false},
+                        {kChartExit, 4, false},
+                        {4, kNoWay, false}},
+                       {"  Leave1 := 0;", "  while True do", "  begin", "    T(0);", "    if (C(0)) then",
                         "    begin", "      System.Break;", "    end;", "    T(1);", "    if not (C(1)) then",
                         "    begin", "      System.Break;", "    end;", "    T(2);", "    if not (C(2)) then",
-                        "    begin", "      Leave1 := True;", "      System.Break;", "    end;", "  end;",
-                        "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else", "  begin",
-                        "    T(3);", "  end;", "  repeat", "    T(4);", "  until not (C(4));", "  Exit; { X }"}},
+                        "    begin", "      Leave1 := 1;", "      System.Break;", "    end;", "  end;",
+                        "  if Leave1 = 1 then", "  begin", "    Leave1 := 0;", "  end", "  else", "  begin",
+                        "    T(3);", "    T(5);", "  end;", "  repeat", "    T(4);", "  until not (C(4));", "  Exit; { X }"}},
         ChartShapeCase{"AfterBlock",
                        {{3, 1, false},
                         {3, 5, false},
@@ -274,12 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {kChartExit, 6, false},
                         {kChartExit, kChartExit, false},
                         {kChartExit, kChartExit, false}},
-                       {"  Leave1 := False;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
+                       {"  Leave1 := 0;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
                         "      if (C(1)) then", "      begin", "        System.Break;", "      end;", "    end;",
                         "    T(3);", "    if not (C(3)) then", "    begin", "      T(4);", "      if (C(4)) then",
-                        "      begin", "        Leave1 := True;", "        System.Break;", "      end;", "      T(7);",
-                        "      if (C(7)) then", "      begin", "      end;", "      Exit; { X }", "    end;",
-                        "  until True;", "  if Leave1 then", "  begin", "    Leave1 := False;", "  end", "  else",
+                        "      begin", "        Leave1 := 1;", "      end", "      else", "      begin", "        T(7);",
+                        "        if (C(7)) then", "        begin", "        end;", "        Exit; { X }", "      end;",
+                        "    end;",
+                        "  until True;", "  if Leave1 = 1 then", "  begin", "    Leave1 := 0;", "  end", "  else",
                         "  begin", "    T(5);", "    if not (C(5)) then", "    begin", "      Exit; { X }",
                         "    end;", "  end;", "  T(6);", "  if (C(6)) then", "  begin", "  end;",
                         "  Exit; { X }"}}),
@@ -360,9 +370,9 @@ TEST(MovableTextTest, ConditionTexts) {
     for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
 }
 
-// The exit flag takes the first name that is no word of the list's texts
-// and no list's identifier, letter case aside, and is declared after the
-// list's own variables and set False first.
+// The exit variable takes the first name that is no word of the list's
+// texts and no list's identifier, letter case aside, and is declared after
+// the list's own variables and set to 0 (no flag True) first.
 TEST_F(StructuredTest, ExitFlagNamesClashWithNothing) {
     auto project = NewProject();
     AddChartList(*project, "Main", DeepLoopNest(3));
@@ -376,7 +386,7 @@ TEST_F(StructuredTest, ExitFlagNamesClashWithNothing) {
     ASSERT_GE(text.size(), 6u);
     const std::vector<std::string> head(text.begin(), text.begin() + 6);
     const std::vector<std::string> expected = {"procedure Main;",    "var",   "  Leave1, LEAVE2: Integer;",
-                                               "  Leave4: Boolean;", "begin", "  Leave4 := False;"};
+                                               "  Leave4: Integer;", "begin", "  Leave4 := 0;"};
     EXPECT_EQ(head, expected);
     EXPECT_EQ(run.console, "");
 }
@@ -582,6 +592,41 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
         EXPECT_TRUE(StructureMatchesGraph(structured.structure, structured.graph, analysis));
     }
     EXPECT_GT(faults, 50);
+}
+
+// A flag test that only breaks, "if F then System.Break;".
+bool OnlyBreaks(const StructuredProgram& program, int number) {
+    const StructuredStatement& test = program.statements[number];
+    if (test.kind != StructuredKind::TestFlag || (test.otherwise != -1 && !program.lists[test.otherwise].empty()))
+        return false;
+    const std::vector<int>& body = program.lists[test.body];
+    return body.size() == 1 && program.statements[body[0]].kind == StructuredKind::Break;
+}
+
+// Flag tests in a row that only break are one test of all their flags, and
+// the self-check follows each flag: one dropped from the test is seen.
+TEST(StructurerTest, BreakingFlagTestsInARowAreOneTest) {
+    std::mt19937 random(17);
+    int joined = 0;
+    for (int i = 0; i < 60; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 20 + i % 40, false));
+        StructuredProgram& program = structured.structure;
+        for (int list : ListsInTree(program)) {
+            const std::vector<int>& statements = program.lists[list];
+            for (std::size_t k = 1; k < statements.size(); ++k)
+                EXPECT_FALSE(OnlyBreaks(program, statements[k - 1]) && OnlyBreaks(program, statements[k])) << i;
+        }
+        const FlowAnalysis analysis(structured.graph);
+        for (StructuredStatement& test : program.statements) {
+            if (test.kind != StructuredKind::TestFlag || test.orFlags.empty()) continue;
+            const int dropped = test.orFlags.back();
+            test.orFlags.pop_back();
+            EXPECT_FALSE(StructureMatchesGraph(program, structured.graph, analysis)) << i;
+            test.orFlags.push_back(dropped);
+            ++joined;
+        }
+    }
+    EXPECT_GT(joined, 10);
 }
 
 // Loop nests one after the other, each left from its innermost loop to the
