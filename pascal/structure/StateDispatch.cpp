@@ -205,11 +205,12 @@ namespace {
 
 // The graph with its short tails, then its short merges copied, after the
 // copies already made (Copied, when there are); nothing when none is made.
-std::optional<CopiedGraph> WithShortCopies(const ControlFlowGraph& graph, std::optional<CopiedGraph> copied) {
+// Analysis is the graph's: it serves as long as no copy is made.
+std::optional<CopiedGraph> WithShortCopies(const ControlFlowGraph& graph, const FlowAnalysis& analysis,
+                                           std::optional<CopiedGraph> copied) {
     for (const auto copy : {CopyShortTails, CopyShortMerges}) {
-        const ControlFlowGraph& base = copied ? copied->graph : graph;
-        std::optional<CopiedGraph> more =
-            copy(base, copied ? copied->origin : std::vector<int>{}, FlowAnalysis(base));
+        std::optional<CopiedGraph> more = copied ? copy(copied->graph, copied->origin, FlowAnalysis(copied->graph))
+                                                 : copy(graph, {}, analysis);
         if (more) copied = std::move(more);
     }
     return copied;
@@ -218,11 +219,11 @@ std::optional<CopiedGraph> WithShortCopies(const ControlFlowGraph& graph, std::o
 }  // namespace
 
 std::optional<CopiedGraph> StructurableCopy(const ControlFlowGraph& graph, const FlowAnalysis& analysis) {
-    if (analysis.IrreducibleWays() == 0) return WithShortCopies(graph, std::nullopt);
+    if (analysis.IrreducibleWays() == 0) return WithShortCopies(graph, analysis, std::nullopt);
     std::optional<CopiedGraph> copied = SplitIrreducibleNodes(graph);
     if (!copied) copied = DispatchIrreducibleRegions(graph);
     if (!copied) return std::nullopt;
-    return WithShortCopies(graph, std::move(copied));
+    return WithShortCopies(graph, analysis, std::move(copied));
 }
 
 }  // namespace vormel
