@@ -494,18 +494,14 @@ TEST(StructurerTest, RandomChartsPassTheSelfCheck) {
 // comes out without a goto or a warning.
 TEST(StructurerTest, WorstShapesTakeTimeInProportionToTheirSize) {
     const auto time = [](const Chart& chart) {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            auto project = NewProject();
-            AddChartList(*project, "Main", chart);
-            const auto start = std::chrono::steady_clock::now();
-            const GeneratorRun generated = RunGenerator(project.get(), true);
-            best = std::min(best,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ(generated.console, "");
-            for (const std::string& line : generated.lines) EXPECT_EQ(line.find("goto "), std::string::npos);
-        }
-        return best;
+        auto project = NewProject();
+        AddChartList(*project, "Main", chart);
+        const auto start = std::chrono::steady_clock::now();
+        const GeneratorRun generated = RunGenerator(project.get(), true);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(generated.console, "");
+        for (const std::string& line : generated.lines) EXPECT_EQ(line.find("goto "), std::string::npos);
+        return seconds;
     };
     const struct {
         const char* name;
@@ -522,8 +518,14 @@ TEST(StructurerTest, WorstShapesTakeTimeInProportionToTheirSize) {
     constexpr int kNodes = 380;  // eight times that fills a page
     for (const auto& shape : shapes) {
         ASSERT_LE(ChartChildCount(shape.make(8 * kNodes)), 16380) << shape.name;
-        std::vector<double> seconds;
-        for (int factor : {1, 2, 4, 8}) seconds.push_back(time(shape.make(factor * kNodes)));
+        // The sizes take turns, and each keeps its fastest of five runs: a
+        // busy machine then slows all of them alike.
+        const std::vector<int> factors = {1, 2, 4, 8};
+        std::vector<double> seconds(factors.size(), 1e9);
+        for (int run = 0; run < 5; ++run) {
+            for (std::size_t i = 0; i < factors.size(); ++i)
+                seconds[i] = std::min(seconds[i], time(shape.make(factors[i] * kNodes)));
+        }
         EXPECT_LT(seconds[3], 24 * seconds[0] + 0.005)
             << shape.name << ": " << seconds[0] << " s, then " << seconds[3];
     }
