@@ -61,7 +61,10 @@ protected:
     std::string Directory() const { return dir_.Path().string(); }
 
     // Renders the page in a fresh profile, offline, keeps the PNG as
-    // screenshots/NAME.png in the build directory and sums it up.
+    // screenshots/NAME.png in the build directory and sums it up. The page
+    // draws its lists as they come into view, after it has loaded: the
+    // virtual time budget lets that happen before the screenshot, however
+    // busy the machine.
     Screenshot Render(const std::string& page, const std::string& name) const {
         if (XmllintAvailable()) {
             EXPECT_EQ(XmlProblems(dir_.File(page)), "");
@@ -72,7 +75,7 @@ protected:
             RunIn(Directory(), "timeout",
                   {"120", browser_, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                   "--hide-scrollbars", "--user-data-dir=" + profile.Path().string(),
+                   "--hide-scrollbars", "--virtual-time-budget=10000", "--user-data-dir=" + profile.Path().string(),
                    "--window-size=" + std::to_string(kWidth) + "," + std::to_string(kHeight),
                    "--screenshot=" + png, "file://" + dir_.File(page)});
         EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
