@@ -49,7 +49,8 @@ Box BoxInCell(ElementKind kind, int row, int column, int top) {
 }  // namespace
 
 AutoLayout::AutoLayout(const TDataObject& list, const ListSheet& sheet, std::span<const ElementKind> kinds,
-                       const ListWays& ways, const std::vector<bool>& placed, int top, std::vector<Box>& boxes)
+                       const ListWays& ways, const std::vector<bool>& placed, int top,
+                       std::vector<Box>& boxes)
     : sheet_(sheet), kinds_(kinds), ways_(ways), routes_(kinds.size()) {
     std::vector<int> flow;
     std::vector<int> beside;

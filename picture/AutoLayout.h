@@ -52,7 +52,7 @@ private:
     const ListSheet& sheet_;
     std::span<const ElementKind> kinds_;
     const ListWays& ways_;
-    std::vector<std::string_view> lines_;  // of one child at a time
+    std::vector<std::string_view> lines_;     // of one child at a time
     std::vector<std::vector<Point>> routes_;  // by child
     std::string warning_;
 };

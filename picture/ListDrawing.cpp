@@ -81,7 +81,9 @@ std::string WayMarkText(const ListWays::Way& way, ElementKind from, ElementKind 
 }
 
 // The end of a line's element that puts the marker Kind at its end.
-std::string LineEnd(int list, std::string_view kind) { return " marker-end=\"url(#" + MarkerId(list, kind) + ")\"/>"; }
+std::string LineEnd(int list, std::string_view kind) {
+    return " marker-end=\"url(#" + MarkerId(list, kind) + ")\"/>";
+}
 
 }  // namespace
 

@@ -75,8 +75,8 @@ public:
 private:
     void OpenSvg(const Box& viewBox, int index);
     void DrawChild(const TDataObject& child, int position, const ListLayout& layout);
-    void OpenGroup(const TDataObject& child, std::string_view tag, int position, const std::vector<int>* about,
-                   bool call);
+    void OpenGroup(const TDataObject& child, std::string_view tag, int position,
+                   const std::vector<int>* about, bool call);
     void WriteTitle(const TDataObject& child, std::string_view tag, std::string_view name,
                     const std::vector<int>* about);
     void DrawConnector(std::span<const Point> path);

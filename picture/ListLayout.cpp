@@ -70,7 +70,8 @@ void ListLayout::ReadGeometry(std::vector<bool>& positioned) {
         Box box = DefaultBox(kinds_[i]);
         box.x = CoordinateOf(left);
         box.y = CoordinateOf(top);
-        const std::string_view width = IsTerminator(kinds_[i]) ? std::string_view() : sheet_.Value(i, Field::Width);
+        const std::string_view width =
+            IsTerminator(kinds_[i]) ? std::string_view() : sheet_.Value(i, Field::Width);
         if (!width.empty()) {
             box.width = SizeOf(width);
             box.height = SizeOf(sheet_.Value(i, Field::Height));
@@ -106,7 +107,8 @@ void ListLayout::TraceConnectorPaths() {
     for (int i = 0; i < Count(); ++i) {
         pathStart_.push_back(static_cast<int>(points_.size()));
         if (kinds_[i] == ElementKind::Comment && !sheet_.Value(i, Field::ArrowX).empty()) {
-            points_.push_back({CoordinateOf(sheet_.Value(i, Field::ArrowX)), CoordinateOf(sheet_.Value(i, Field::ArrowY))});
+            points_.push_back(
+                {CoordinateOf(sheet_.Value(i, Field::ArrowX)), CoordinateOf(sheet_.Value(i, Field::ArrowY))});
         } else if (kinds_[i] == ElementKind::Connector) {
             const std::span<const Point> route =
                 autoLayout_ ? autoLayout_->RouteOf(i) : std::span<const Point>();

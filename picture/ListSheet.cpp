@@ -77,8 +77,8 @@ void ListSheet::ReadRow(const TDataObject& child, bool caseSensitive) {
     const int tag = row.fields[static_cast<std::size_t>(Field::Tag)];
     // A connector is found by its type as the generator finds it: spelled
     // exactly so in a case-sensitive list.
-    const bool connector = caseSensitive ? child.TypeView() == kConnectorType
-                                         : EqualFolded(child.TypeView(), kConnectorType);
+    const bool connector =
+        caseSensitive ? child.TypeView() == kConnectorType : EqualFolded(child.TypeView(), kConnectorType);
     tags_.Add(child, tag, tags_.KeyOf(ValueAt(Count() - 1, tag)), connector);
 }
 

@@ -48,7 +48,9 @@ public:
     ListSheet& operator=(const ListSheet&) = delete;
 
     int Count() const { return static_cast<int>(rows_.size()); }
-    int AttributeCount(int child) const { return rows_[static_cast<std::size_t>(child)].object->AttributeCount(); }
+    int AttributeCount(int child) const {
+        return rows_[static_cast<std::size_t>(child)].object->AttributeCount();
+    }
     std::string_view Value(int child, Field field) const;
     // The value of attribute Number of Series: ("String3") is Line, 3.
     std::string_view Numbered(int child, Series series, int number) const;
@@ -75,7 +77,7 @@ private:
     };
     struct Row {
         const TDataObject* object;
-        std::array<int, kFields> fields;          // attribute indexes, -1: missing
+        std::array<int, kFields> fields;           // attribute indexes, -1: missing
         std::array<int, kSeries + 1> seriesStart;  // series s owns numbered_[start[s] .. start[s + 1])
     };
 

@@ -31,8 +31,8 @@ void ListWays::AddWaysOf(const ListSheet& sheet, int position, std::span<const E
     const ElementKind kind = kinds[static_cast<std::size_t>(position)];
     if (kind == ElementKind::Exit || kind == ElementKind::Connector) return;
     // No element has more outputs than attributes.
-    const int count =
-        std::clamp(StrToInt(sheet.Value(position, ListSheet::Field::Outputs)), 0, sheet.AttributeCount(position));
+    const int count = std::clamp(StrToInt(sheet.Value(position, ListSheet::Field::Outputs)), 0,
+                                 sheet.AttributeCount(position));
     if (count == 0) return;
     const std::size_t first = ways_.size();
     for (int k = 0; k < count; ++k) {

@@ -169,8 +169,8 @@ private:
         }
         const bool loop = holder != jump && IsLoop(program_.statements[holder].kind);
         const auto [span, added] =
-            spans_.try_emplace(target, Span{list, map.IndexOf(holder), map.IndexOf(beginning), target, holder, loop,
-                                            map.IndexOf(holder)});
+            spans_.try_emplace(target, Span{list, map.IndexOf(holder), map.IndexOf(beginning), target, holder,
+                                            loop, map.IndexOf(holder)});
         span->second.first = std::min(span->second.first, map.IndexOf(holder));
         span->second.lastHolder = std::max(span->second.lastHolder, map.IndexOf(holder));
         span->second.oneLoop = span->second.oneLoop && span->second.holder == holder;
@@ -368,7 +368,8 @@ private:
         }
         for (int list : lists) {
             const std::vector<int> statements = program_.lists[list];
-            std::vector<int> rest;  // the statements after the one at hand that stay in the list, the next one last
+            std::vector<int>
+                rest;  // the statements after the one at hand that stay in the list, the next one last
             for (auto number = statements.rbegin(); number != statements.rend(); ++number) {
                 if (guards.count(*number) > 0) TakeUpToTarget(program_.statements[*number], rest);
                 rest.push_back(*number);
@@ -464,7 +465,8 @@ private:
     std::unordered_map<int, Span> spans_;                 // by target node
     std::unordered_map<int, int> blockOf_;                // by target node
     std::unordered_map<int, int> guardedBy_;              // by target node: the loop its guard follows
-    std::unordered_map<int, int> guardAfterBlockOf_;      // by target node: the target of the block its guard follows
+    std::unordered_map<int, int>
+        guardAfterBlockOf_;                    // by target node: the target of the block its guard follows
     std::vector<std::pair<int, int>> guards_;  // guard, the loop it follows
     std::unordered_map<std::uint64_t, int> flagOf_;       // by destination
     std::unordered_set<std::uint64_t> stepsOut_;          // loop or block and flag checked after it

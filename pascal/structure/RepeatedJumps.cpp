@@ -12,12 +12,12 @@ namespace {
 
 bool IsJumpOrFlag(const StructuredStatement& statement) {
     switch (statement.kind) {
-    case StructuredKind::Break:
-    case StructuredKind::Continue:
-    case StructuredKind::Return:
-    case StructuredKind::SetFlag:
-    case StructuredKind::ClearFlag: return true;
-    default: return false;
+        case StructuredKind::Break:
+        case StructuredKind::Continue:
+        case StructuredKind::Return:
+        case StructuredKind::SetFlag:
+        case StructuredKind::ClearFlag: return true;
+        default: return false;
     }
 }
 
@@ -51,11 +51,11 @@ int RepeatedSide(const StructuredProgram& program, const std::vector<int>& list,
 // jump does it (a body of "while True do" goes round again).
 StructuredKind JumpOfBodyEnd(StructuredKind construct) {
     switch (construct) {
-    case StructuredKind::OnePass: return StructuredKind::Break;
-    case StructuredKind::While:
-    case StructuredKind::Loop:
-    case StructuredKind::Repeat: return StructuredKind::Continue;
-    default: return StructuredKind::Nothing;
+        case StructuredKind::OnePass: return StructuredKind::Break;
+        case StructuredKind::While:
+        case StructuredKind::Loop:
+        case StructuredKind::Repeat: return StructuredKind::Continue;
+        default: return StructuredKind::Nothing;
     }
 }
 
@@ -63,7 +63,8 @@ bool IsEmpty(const StructuredProgram& program, int list) { return list == -1 || 
 
 bool OnlyClears(const StructuredProgram& program, const StructuredStatement& test) {
     const std::vector<int>& body = program.lists[test.body];
-    return IsEmpty(program, test.otherwise) && body.size() == 1 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+    return IsEmpty(program, test.otherwise) && body.size() == 1 &&
+           program.statements[body[0]].kind == StructuredKind::ClearFlag &&
            program.statements[body[0]].flag == test.flag;
 }
 
@@ -74,10 +75,12 @@ bool EndsIn(const StructuredProgram& program, int list, StructuredKind jump) {
 
 // The side of an if or a flag test that ends in Jump while the other has no
 // statement, or -1.
-int SideEndingIn(const StructuredProgram& program, const StructuredStatement& statement, StructuredKind jump) {
+int SideEndingIn(const StructuredProgram& program, const StructuredStatement& statement,
+                 StructuredKind jump) {
     if (statement.kind != StructuredKind::If && statement.kind != StructuredKind::TestFlag) return -1;
     if (EndsIn(program, statement.body, jump) && IsEmpty(program, statement.otherwise)) return statement.body;
-    if (EndsIn(program, statement.otherwise, jump) && IsEmpty(program, statement.body)) return statement.otherwise;
+    if (EndsIn(program, statement.otherwise, jump) && IsEmpty(program, statement.body))
+        return statement.otherwise;
     return -1;
 }
 
@@ -165,12 +168,14 @@ bool EndsItsWay(const StructuredProgram& program, const StructuredStatement& sta
 // In each row of flag tests that end their way, those that only break come
 // first, in their order.
 void BreakingFlagTestsFirst(const StructuredProgram& program, std::vector<int>& statements) {
-    const auto endsItsWay = [&program](int number) { return EndsItsWay(program, program.statements[number]); };
+    const auto endsItsWay = [&program](int number) {
+        return EndsItsWay(program, program.statements[number]);
+    };
     for (auto row = statements.begin(); row != statements.end();) {
         row = std::find_if(row, statements.end(), endsItsWay);
         const auto rowEnd = std::find_if_not(row, statements.end(), endsItsWay);
-        std::stable_partition(row, rowEnd,
-                              [&program](int number) { return OnlyBreaks(program, program.statements[number]); });
+        std::stable_partition(
+            row, rowEnd, [&program](int number) { return OnlyBreaks(program, program.statements[number]); });
         row = rowEnd;
     }
 }
@@ -192,8 +197,9 @@ void JoinBreakingFlagTests(StructuredProgram& program, int list) {
             statement.kind = StructuredKind::Nothing;
         }
     }
-    std::erase_if(statements,
-                  [&program](int number) { return program.statements[number].kind == StructuredKind::Nothing; });
+    std::erase_if(statements, [&program](int number) {
+        return program.statements[number].kind == StructuredKind::Nothing;
+    });
 }
 
 }  // namespace

@@ -209,8 +209,9 @@ namespace {
 std::optional<CopiedGraph> WithShortCopies(const ControlFlowGraph& graph, const FlowAnalysis& analysis,
                                            std::optional<CopiedGraph> copied) {
     for (const auto copy : {CopyShortTails, CopyShortMerges}) {
-        std::optional<CopiedGraph> more = copied ? copy(copied->graph, copied->origin, FlowAnalysis(copied->graph))
-                                                 : copy(graph, {}, analysis);
+        std::optional<CopiedGraph> more =
+            copied ? copy(copied->graph, copied->origin, FlowAnalysis(copied->graph))
+                   : copy(graph, {}, analysis);
         if (more) copied = std::move(more);
     }
     return copied;

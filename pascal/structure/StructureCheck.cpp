@@ -237,7 +237,8 @@ private:
             }
             code_.push_back({Instruction::Op::FlagTest, statement.flag, then, otherwise});
             Push(Work::Kind::Place, end);
-            if (statement.otherwise != -1) Push(Work::Kind::List, statement.otherwise, continueLabel, breakLabel);
+            if (statement.otherwise != -1)
+                Push(Work::Kind::List, statement.otherwise, continueLabel, breakLabel);
             Push(Work::Kind::Place, otherwise);
             Push(Work::Kind::Jump, end);
             Push(Work::Kind::List, statement.body, continueLabel, breakLabel);

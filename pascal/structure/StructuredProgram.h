@@ -54,7 +54,7 @@ struct StructuredProgram {
     // of one Integer variable of the procedure: 0 when all are False, the
     // flag's number plus 1 when that flag is True.
     int flags = 0;
-    std::string flagName;  // of that variable, given before the program is written
+    std::string flagName;                // of that variable, given before the program is written
     std::string stateName;               // of the dispatch's state variable, likewise
 };
 

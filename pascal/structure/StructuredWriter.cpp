@@ -177,9 +177,7 @@ void StructuredWriter::WriteStatement(const StructuredProgram& program, const St
     case StructuredKind::SetFlag:
         WriteIndented(level, program.flagName + " := " + FlagValue(statement.flag) + ";");
         break;
-    case StructuredKind::ClearFlag:
-        WriteIndented(level, program.flagName + " := 0;");
-        break;
+    case StructuredKind::ClearFlag: WriteIndented(level, program.flagName + " := 0;"); break;
     case StructuredKind::TestFlag: {
         const bool onlyOtherwise = program.lists[statement.body].empty() && statement.otherwise != -1;
         WriteIndented(level, "if " + FlagTest(program, statement, onlyOtherwise) + " then");

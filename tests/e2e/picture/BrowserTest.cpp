@@ -73,9 +73,10 @@ protected:
         const std::string png = dir_.File("shot.png");
         const ProgramResult run =
             RunIn(Directory(), "timeout",
-                  {"120", browser_, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                   "--hide-scrollbars", "--virtual-time-budget=10000", "--user-data-dir=" + profile.Path().string(),
+                  {"120", browser_, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                   "--disable-sync", "--hide-scrollbars", "--virtual-time-budget=10000",
+                   "--user-data-dir=" + profile.Path().string(),
                    "--window-size=" + std::to_string(kWidth) + "," + std::to_string(kHeight),
                    "--screenshot=" + png, "file://" + dir_.File(page)});
         EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;

@@ -104,7 +104,8 @@ TEST(BufferedFileWriter, ReplacesWhatAFileHeldWhicheverWriteComesFirst) {
                     EXPECT_EQ(writer.Status(), 0) << what;
                 }
                 EXPECT_EQ(ReadFileBytes(dir.File("OUT")), expected)
-                    << what << " over " << oldSize << " bytes, written over: " << (oldBytes == OldBytes::WrittenOver);
+                    << what << " over " << oldSize
+                    << " bytes, written over: " << (oldBytes == OldBytes::WrittenOver);
             }
         }
     }

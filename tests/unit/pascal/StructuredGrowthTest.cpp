@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <string_view>
@@ -22,7 +21,9 @@ namespace {
 // declares, on the same random charts every run (fixed seeds), so that the
 // figures the README gives can be made again from this test's output.
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string_view Trimmed(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
@@ -55,9 +56,9 @@ bool IsLabelLine(std::string_view line) {
 struct ProcedureFigures {
     int statements = 0;  // lines of its statement part but begin, end, else, until and labels
     int gotos = 0;
-    int labels = 0;      // label declarations and label lines
-    int flags = 0;       // exit flags: the most the exit variable is set to
-    int states = 0;      // state variables declared
+    int labels = 0;  // label declarations and label lines
+    int flags = 0;   // exit flags: the most the exit variable is set to
+    int states = 0;  // state variables declared
 };
 
 // The number of names declared by a var line "A, B, C: Type;" of the type.
@@ -79,7 +80,8 @@ ProcedureFigures Figures(const std::vector<std::string>& procedure) {
         if (StartsWith(line, "goto ") || line.find(" goto ") != std::string_view::npos) ++figures.gotos;
         if (!statementPart) {
             statementPart = text == "begin";
-            if (StartsWith(line, "Leave") && DeclaredOfType(line, "Integer;") == 1) exitVariable = line.substr(0, line.find(':'));
+            if (StartsWith(line, "Leave") && DeclaredOfType(line, "Integer;") == 1)
+                exitVariable = line.substr(0, line.find(':'));
             if (StartsWith(line, "State")) figures.states += DeclaredOfType(line, "Integer;");
             continue;
         }
@@ -89,8 +91,8 @@ ProcedureFigures Figures(const std::vector<std::string>& procedure) {
         }
         if (!exitVariable.empty() && StartsWith(line, std::string(exitVariable) + " := "))
             figures.flags = std::max(figures.flags, std::atoi(line.substr(exitVariable.size() + 4).data()));
-        const bool notAStatement = line.empty() || line == "begin" || StartsWith(line, "end") || line == "else" ||
-                                   StartsWith(line, "until ");
+        const bool notAStatement = line.empty() || line == "begin" || StartsWith(line, "end") ||
+                                   line == "else" || StartsWith(line, "until ");
         if (!notAStatement) ++figures.statements;
     }
     return figures;
@@ -150,10 +152,12 @@ const ChartKind kKinds[] = {
      [](std::mt19937& random, int size) { return StructuredChart(random, size); }},
     {"the same with ifs whose body ends at an exit", 102,
      [](std::mt19937& random, int size) { return StructuredChart(random, size, true); }},
-    {"random reducible", 103, [](std::mt19937& random, int size) { return ReducibleChart(random, size, false); }},
+    {"random reducible", 103,
+     [](std::mt19937& random, int size) { return ReducibleChart(random, size, false); }},
     {"random, conditions reached twice", 104,
      [](std::mt19937& random, int size) { return ReducibleChart(random, size, true); }},
-    {"mostly irreducible", 105, [](std::mt19937& random, int size) { return IrreducibleChart(random, size); }},
+    {"mostly irreducible", 105,
+     [](std::mt19937& random, int size) { return IrreducibleChart(random, size); }},
 };
 
 // The most the structured program may grow, kind by kind: reducible charts
@@ -166,8 +170,9 @@ constexpr double kMostGrowth[] = {1.2, 1.2, 1.21, 1.2, 2.0};
 // Prints the README's table of the figures, and holds every kind to its
 // bound: no goto, no label, no procedure left with them.
 TEST(StructuredGrowthTest, StatementsGrowWithinBoundsOnRandomCharts) {
-    std::printf("| charts | gotos | statements | flags per 1,000 elements | state variables per 1,000 elements |\n"
-                "|---|---|---|---|---|\n");
+    std::printf(
+        "| charts | gotos | statements | flags per 1,000 elements | state variables per 1,000 elements |\n"
+        "|---|---|---|---|---|\n");
     for (std::size_t k = 0; k < std::size(kKinds); ++k) {
         const KindFigures figures = Measure(kKinds[k]);
         std::printf("| %s | 0 (%.0f per 1,000 elements before) | %.2f x | %.1f | %.1f |\n", kKinds[k].name,

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -215,17 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"  repeat", "    A;", "    B;", "  until not (X > 0);", "  C;", "  Exit; { x }"}},
         // C, which two ways enter on their way to D, where a third joins
         // them, is copied for the second: no block for the third to leave.
-        ShapeCase{"JumpOverCodeOthersRun",
-                  {{"e", "Entry", "", {"p1"}},
-                   {"p1", "Process", "A", {"c1", "p2"}},
-                   {"c1", "Condition", "X", {"p3"}},
-                   {"p2", "Process", "B", {"c2", "p3"}},
-                   {"c2", "Condition", "Y", {"p4"}},
-                   {"p3", "Process", "C", {"p4"}},
-                   {"p4", "Process", "D", {"x"}},
-                   {"x", "Exit", "", {}}},
-                  {"  A;", "  if (X) then", "  begin", "    C;", "  end", "  else", "  begin", "    B;",
-                   "    if not (Y) then", "    begin", "      C;", "    end;", "  end;", "  D;", "  Exit; { x }"}},
+        ShapeCase{
+            "JumpOverCodeOthersRun",
+            {{"e", "Entry", "", {"p1"}},
+             {"p1", "Process", "A", {"c1", "p2"}},
+             {"c1", "Condition", "X", {"p3"}},
+             {"p2", "Process", "B", {"c2", "p3"}},
+             {"c2", "Condition", "Y", {"p4"}},
+             {"p3", "Process", "C", {"p4"}},
+             {"p4", "Process", "D", {"x"}},
+             {"x", "Exit", "", {}}},
+            {"  A;", "  if (X) then", "  begin", "    C;", "  end", "  else", "  begin", "    B;",
+             "    if not (Y) then", "    begin", "      C;", "    end;", "  end;", "  D;", "  Exit; { x }"}},
         ShapeCase{
             "ExitInOneBranch",
             {{"e", "Entry", "", {"p1"}},
@@ -245,7 +245,8 @@ struct ChartShapeCase {
     std::vector<std::string> statements;
 };
 
-class StructuredChartShapeTest : public PinnedRemarks, public ::testing::WithParamInterface<ChartShapeCase> {};
+class StructuredChartShapeTest : public PinnedRemarks,
+                                 public ::testing::WithParamInterface<ChartShapeCase> {};
 
 TEST_P(StructuredChartShapeTest, ComesOutAsExpected) {
     auto project = NewProject();
@@ -258,42 +259,105 @@ TEST_P(StructuredChartShapeTest, ComesOutAsExpected) {
 // both. An if whose one side does what follows it keeps its test only; at the
 // end of a block, an if whose one side breaks takes what follows it as its
 // other side instead of that Break.
-INSTANTIATE_TEST_SUITE_P(
-    Guards, StructuredChartShapeTest,
-    ::testing::Values(
-        ChartShapeCase{"AfterLoop",
-                       {{1, 3, true},
-                        {3, 2, false},
-                        {4, 0, false},
-                        {5, kNoWay, false},
-                        {kChartExit, 4, false},
-                        {4, kNoWay, false}},
-                       {"  Leave1 := 0;", "  while True do", "  begin", "    T(0);", "    if (C(0)) then",
-                        "    begin", "      System.Break;", "    end;", "    T(1);", "    if not (C(1)) then",
-                        "    begin", "      System.Break;", "    end;", "    T(2);", "    if not (C(2)) then",
-                        "    begin", "      Leave1 := 1;", "      System.Break;", "    end;", "  end;",
-                        "  if Leave1 = 1 then", "  begin", "    Leave1 := 0;", "  end", "  else", "  begin",
-                        "    T(3);", "    T(5);", "  end;", "  repeat", "    T(4);", "  until not (C(4));", "  Exit; { X }"}},
-        ChartShapeCase{"AfterBlock",
-                       {{3, 1, false},
-                        {3, 5, false},
-                        {5, kNoWay, false},
-                        {4, 5, false},
-                        {7, 6, false},
-                        {kChartExit, 6, false},
-                        {kChartExit, kChartExit, false},
-                        {kChartExit, kChartExit, false}},
-                       {"  Leave1 := 0;", "  T(0);", "  repeat", "    if (C(0)) then", "    begin", "      T(1);",
-                        "      if (C(1)) then", "      begin", "        System.Break;", "      end;", "    end;",
-                        "    T(3);", "    if not (C(3)) then", "    begin", "      T(4);", "      if (C(4)) then",
-                        "      begin", "        Leave1 := 1;", "      end", "      else", "      begin", "        T(7);",
-                        "        if (C(7)) then", "        begin", "        end;", "        Exit; { X }", "      end;",
-                        "    end;",
-                        "  until True;", "  if Leave1 = 1 then", "  begin", "    Leave1 := 0;", "  end", "  else",
-                        "  begin", "    T(5);", "    if not (C(5)) then", "    begin", "      Exit; { X }",
-                        "    end;", "  end;", "  T(6);", "  if (C(6)) then", "  begin", "  end;",
-                        "  Exit; { X }"}}),
-    [](const ::testing::TestParamInfo<ChartShapeCase>& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Guards, StructuredChartShapeTest,
+                         ::testing::Values(ChartShapeCase{"AfterLoop",
+                                                          {{1, 3, true},
+                                                           {3, 2, false},
+                                                           {4, 0, false},
+                                                           {5, kNoWay, false},
+                                                           {kChartExit, 4, false},
+                                                           {4, kNoWay, false}},
+                                                          {"  Leave1 := 0;",
+                                                           "  while True do",
+                                                           "  begin",
+                                                           "    T(0);",
+                                                           "    if (C(0)) then",
+                                                           "    begin",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "    T(1);",
+                                                           "    if not (C(1)) then",
+                                                           "    begin",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "    T(2);",
+                                                           "    if not (C(2)) then",
+                                                           "    begin",
+                                                           "      Leave1 := 1;",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "  end;",
+                                                           "  if Leave1 = 1 then",
+                                                           "  begin",
+                                                           "    Leave1 := 0;",
+                                                           "  end",
+                                                           "  else",
+                                                           "  begin",
+                                                           "    T(3);",
+                                                           "    T(5);",
+                                                           "  end;",
+                                                           "  repeat",
+                                                           "    T(4);",
+                                                           "  until not (C(4));",
+                                                           "  Exit; { X }"}},
+                                           ChartShapeCase{"AfterBlock",
+                                                          {{3, 1, false},
+                                                           {3, 5, false},
+                                                           {5, kNoWay, false},
+                                                           {4, 5, false},
+                                                           {7, 6, false},
+                                                           {kChartExit, 6, false},
+                                                           {kChartExit, kChartExit, false},
+                                                           {kChartExit, kChartExit, false}},
+                                                          {"  Leave1 := 0;",
+                                                           "  T(0);",
+                                                           "  repeat",
+                                                           "    if (C(0)) then",
+                                                           "    begin",
+                                                           "      T(1);",
+                                                           "      if (C(1)) then",
+                                                           "      begin",
+                                                           "        System.Break;",
+                                                           "      end;",
+                                                           "    end;",
+                                                           "    T(3);",
+                                                           "    if not (C(3)) then",
+                                                           "    begin",
+                                                           "      T(4);",
+                                                           "      if (C(4)) then",
+                                                           "      begin",
+                                                           "        Leave1 := 1;",
+                                                           "      end",
+                                                           "      else",
+                                                           "      begin",
+                                                           "        T(7);",
+                                                           "        if (C(7)) then",
+                                                           "        begin",
+                                                           "        end;",
+                                                           "        Exit; { X }",
+                                                           "      end;",
+                                                           "    end;",
+                                                           "  until True;",
+                                                           "  if Leave1 = 1 then",
+                                                           "  begin",
+                                                           "    Leave1 := 0;",
+                                                           "  end",
+                                                           "  else",
+                                                           "  begin",
+                                                           "    T(5);",
+                                                           "    if not (C(5)) then",
+                                                           "    begin",
+                                                           "      Exit; { X }",
+                                                           "    end;",
+                                                           "  end;",
+                                                           "  T(6);",
+                                                           "  if (C(6)) then",
+                                                           "  begin",
+                                                           "  end;",
+                                                           "  Exit; { X }"}}),
+                         [](const ::testing::TestParamInfo<ChartShapeCase>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
@@ -498,7 +562,8 @@ TEST(StructurerTest, WorstShapesTakeTimeInProportionToTheirSize) {
         AddChartList(*project, "Main", chart);
         const auto start = std::chrono::steady_clock::now();
         const GeneratorRun generated = RunGenerator(project.get(), true);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(generated.console, "");
         for (const std::string& line : generated.lines) EXPECT_EQ(line.find("goto "), std::string::npos);
         return seconds;
@@ -599,7 +664,8 @@ TEST(StructurerTest, SelfCheckSeesPlantedFaults) {
 // A flag test that only breaks, "if F then System.Break;".
 bool OnlyBreaks(const StructuredProgram& program, int number) {
     const StructuredStatement& test = program.statements[number];
-    if (test.kind != StructuredKind::TestFlag || (test.otherwise != -1 && !program.lists[test.otherwise].empty()))
+    if (test.kind != StructuredKind::TestFlag ||
+        (test.otherwise != -1 && !program.lists[test.otherwise].empty()))
         return false;
     const std::vector<int>& body = program.lists[test.body];
     return body.size() == 1 && program.statements[body[0]].kind == StructuredKind::Break;
@@ -616,7 +682,8 @@ TEST(StructurerTest, BreakingFlagTestsInARowAreOneTest) {
         for (int list : ListsInTree(program)) {
             const std::vector<int>& statements = program.lists[list];
             for (std::size_t k = 1; k < statements.size(); ++k)
-                EXPECT_FALSE(OnlyBreaks(program, statements[k - 1]) && OnlyBreaks(program, statements[k])) << i;
+                EXPECT_FALSE(OnlyBreaks(program, statements[k - 1]) && OnlyBreaks(program, statements[k]))
+                    << i;
         }
         const FlowAnalysis analysis(structured.graph);
         for (StructuredStatement& test : program.statements) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,8 +23,8 @@ const std::vector<std::pair<Field, std::string_view>> kFieldNames = {
     {Field::ArrowY, "ArrowY"},
 };
 const std::vector<std::pair<Series, std::string_view>> kSeriesStems = {
-    {Series::Line, "String"},    {Series::Output, "Output"},    {Series::KneeLeft, "Left"},
-    {Series::KneeTop, "Top"},    {Series::KneeRight, "Right"},  {Series::KneeBottom, "Bottom"},
+    {Series::Line, "String"}, {Series::Output, "Output"},   {Series::KneeLeft, "Left"},
+    {Series::KneeTop, "Top"}, {Series::KneeRight, "Right"}, {Series::KneeBottom, "Bottom"},
 };
 
 // Every field and every numbered attribute the sheet read of child Child
@@ -38,7 +37,8 @@ void ExpectAsLookupsByName(const ListSheet& sheet, const TDataObject& list, int 
     for (const auto& [series, stem] : kSeriesStems) {
         for (int number = 0; number <= mostNumber; ++number) {
             const std::string name = std::string(stem) + IntToStr(number);
-            ASSERT_EQ(sheet.Numbered(child, series, number), object.AttributeView(name)) << "child " << child << ", " << name;
+            ASSERT_EQ(sheet.Numbered(child, series, number), object.AttributeView(name))
+                << "child " << child << ", " << name;
         }
     }
 }
@@ -48,14 +48,24 @@ void ExpectAsLookupsByName(const ListSheet& sheet, const TDataObject& list, int 
 // name wins, as GetAttribute finds it.
 TEST(ListSheetTest, EveryValueReadsAsALookupByName) {
     TDataObject list;
-    AddObject(list, "Process",
-              {{"Left1", "a"}, {"left1", "b"}, {"TOP0", "c"}, {"Left01", "d"}, {"Left-1", "e"}, {"Left", "f"},
-               {"Right0", ""}, {"Left0", "g"}, {"TAG", "t1"}, {"tag", "t2"}, {"name", "N"}, {"Name", "M"},
-               {"String", "s"}, {"Strings", "3"}, {"STRING1", "x"}, {"string1", "y"}, {"String+2", "z"},
-               {"String 2", "w"}, {"String2", "v"}, {"String32767", "far"}, {"String32768", "beyond"},
-               {"Output0", "o"}, {"OUTPUTS", "1"}, {"ArrowX", "1"}, {"arrowy", "2"}, {"Knees", "9"}});
-    AddObject(list, "Connector", {{"Bottom3", "b3"}, {"Top3", "t3"}, {"TagEnd", "e"}, {"tagstart", "s"},
-                                  {"Width", "1"}, {"height", "2"}, {"Right0", "r0"}, {"Right0", "r0 again"}});
+    AddObject(list, "Process", {{"Left1", "a"},   {"left1", "b"},         {"TOP0", "c"},
+                                {"Left01", "d"},  {"Left-1", "e"},        {"Left", "f"},
+                                {"Right0", ""},   {"Left0", "g"},         {"TAG", "t1"},
+                                {"tag", "t2"},    {"name", "N"},          {"Name", "M"},
+                                {"String", "s"},  {"Strings", "3"},       {"STRING1", "x"},
+                                {"string1", "y"}, {"String+2", "z"},      {"String 2", "w"},
+                                {"String2", "v"}, {"String32767", "far"}, {"String32768", "beyond"},
+                                {"Output0", "o"}, {"OUTPUTS", "1"},       {"ArrowX", "1"},
+                                {"arrowy", "2"},  {"Knees", "9"}});
+    AddObject(list, "Connector",
+              {{"Bottom3", "b3"},
+               {"Top3", "t3"},
+               {"TagEnd", "e"},
+               {"tagstart", "s"},
+               {"Width", "1"},
+               {"height", "2"},
+               {"Right0", "r0"},
+               {"Right0", "r0 again"}});
     AddObject(list, "Comment", AttributePairs{});
     const ListSheet sheet(list);
     ASSERT_EQ(sheet.Count(), 3);
