@@ -17,14 +17,17 @@ int FirstAttribute(const TDataObject& object, std::string_view name) {
 
 }  // namespace
 
+bool FoundAsConnector(const TDataObject& child, bool caseSensitive) {
+    return caseSensitive ? child.TypeView() == kConnectorType : EqualFolded(child.TypeView(), kConnectorType);
+}
+
 ListIndex::ListIndex(const TDataObject& list) : list_(&list) {
     tags_.Reset(list.caseSensitive, static_cast<std::size_t>(list.ChildCount()));
     for (int i = 0; i < list.ChildCount(); ++i) {
         const TDataObject& child = *list.Child(i);
         const int tag = FirstAttribute(child, kTagAttribute);
-        const bool connector = list.caseSensitive ? child.TypeView() == kConnectorType
-                                                  : EqualFolded(child.TypeView(), kConnectorType);
-        tags_.Add(child, tag, tags_.KeyOf(tag >= 0 ? child.AttributeValueView(tag) : std::string_view()), connector);
+        tags_.Add(child, tag, tags_.KeyOf(tag >= 0 ? child.AttributeValueView(tag) : std::string_view()),
+                  FoundAsConnector(child, list.caseSensitive));
     }
 }
 

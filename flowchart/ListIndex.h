@@ -12,6 +12,10 @@ namespace vormel {
 // are compared with ASCII letter case folded (unless the list is case
 // sensitive), the first match in child order wins, and a child without a
 // "Tag" has the empty tag. The list must outlive the index.
+// Whether lookups by tag find Child as a connector: its type is "Connector",
+// spelled exactly so in a case-sensitive list, ASCII case ignored otherwise.
+bool FoundAsConnector(const TDataObject& child, bool caseSensitive);
+
 class ListIndex {
 public:
     explicit ListIndex(const TDataObject& list);

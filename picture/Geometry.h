@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tree/DataObject.h"
-
 namespace vormel {
 
 // Points and boxes of a drawing, in the editor's pixels. Every coordinate the

@@ -5,6 +5,7 @@
 
 #include "common/TextUtils.h"
 #include "flowchart/FlowchartVocabulary.h"
+#include "flowchart/ListIndex.h"
 
 namespace vormel {
 
@@ -75,11 +76,7 @@ void ListSheet::ReadRow(const TDataObject& child, bool caseSensitive) {
     row.seriesStart[kSeries] = static_cast<int>(numbered_.size());
 
     const int tag = row.fields[static_cast<std::size_t>(Field::Tag)];
-    // A connector is found by its type as the generator finds it: spelled
-    // exactly so in a case-sensitive list.
-    const bool connector =
-        caseSensitive ? child.TypeView() == kConnectorType : EqualFolded(child.TypeView(), kConnectorType);
-    tags_.Add(child, tag, tags_.KeyOf(ValueAt(Count() - 1, tag)), connector);
+    tags_.Add(child, tag, tags_.KeyOf(ValueAt(Count() - 1, tag)), FoundAsConnector(child, caseSensitive));
 }
 
 std::string_view ListSheet::ValueAt(int child, int attribute) const {
