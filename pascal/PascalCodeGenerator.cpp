@@ -1,5 +1,7 @@
 #include "pascal/PascalCodeGenerator.h"
 
+#include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "common/FatalError.h"
@@ -8,6 +10,8 @@
 #include "pascal/CommentText.h"
 #include "pascal/FlowTracer.h"
 #include "pascal/LabelName.h"
+#include "pascal/ProcedureInProgress.h"
+#include "pascal/ProcedurePreparer.h"
 #include "pascal/StatementWriter.h"
 
 namespace vormel {
@@ -27,6 +31,12 @@ constexpr std::string_view kOtherCompilers =
     "begin\r\n"
     "  Writeln('This program requires Delphi 32-bit compiler DCC32.EXE.');\r\n"
     "{$Endif Win32}";
+
+// How far the layout may run ahead of the procedure being written, in
+// lines of the goto programs laid out after it: enough to keep laying out
+// while a procedure of the largest size is prepared, few enough to keep the
+// memory they hold small.
+constexpr std::size_t kMostLinesAhead = 1 << 16;
 
 // Elements that are written as statements and so may carry a label.
 bool IsStatementElement(ElementKind kind) {
@@ -61,11 +71,7 @@ void TPascalCodeGenerator::Generate(TDataObject* project, std::ostream& console,
     WriteEmptyLine();
     WriteComment("Actual declarations");
     WriteEmptyLine();
-    for (int i = 0; i < project->ChildCount(); ++i) {
-        if (beforeList_) beforeList_(i);
-        MarkList(i);
-        WriteProcedure(*project->Child(i), procedureNames_[i], messages);
-    }
+    WriteProcedures(*project, messages);
     MarkList(LineOrigin::kNone);
     WriteMainBlock(*project);
 }
@@ -138,29 +144,106 @@ void TPascalCodeGenerator::WriteMainBlock(const TDataObject& project) {
     WriteLine("end {" + CommentText(project.GetAttribute(kNameAttribute)) + "}.");
 }
 
+// The lists are laid out in order. A writer that prepares its procedures
+// does so on a thread of its own, in the same order, while the next lists
+// are laid out, up to a bounded number of lines ahead of the procedure
+// being waited for. The procedures are written in order, each once
+// prepared. The layout's messages wait for their procedure, so that all
+// messages come in list order. A list whose layout fails is written as far
+// as it was laid out, after the procedures before it, and ends the run.
+void TPascalCodeGenerator::WriteProcedures(TDataObject& project, const GeneratorMessages& messages) {
+    // References to the elements stay valid while others are added and
+    // removed at the ends.
+    std::deque<ProcedureInProgress> inProgress;
+    // Goes first, so that nothing it works on has gone before it.
+    std::optional<ProcedurePreparer> preparer;
+    if (procedureWriter_->Prepares()) {
+        preparer.emplace([this](const ProcedureInProgress& procedure) {
+            return procedureWriter_->Prepare(LaidOut(procedure));
+        });
+    }
+    std::size_t linesAhead = 0;  // laid out after the first in progress
+    for (int next = 0; next < project.ChildCount() || !inProgress.empty();) {
+        const bool failed = !inProgress.empty() && inProgress.back().failure != nullptr;
+        const bool mayLayOut = next < project.ChildCount() && !failed && linesAhead < kMostLinesAhead;
+        if (inProgress.empty() || (mayLayOut && preparer && !preparer->Done(inProgress.front()))) {
+            ProcedureInProgress& procedure = inProgress.emplace_back();
+            StartProcedure(*project.Child(next), next, procedure, preparer ? &*preparer : nullptr);
+            ++next;
+            if (inProgress.size() > 1) linesAhead += procedure.program.lines.size();
+            continue;
+        }
+        if (preparer) preparer->WaitFor(inProgress.front());
+        WriteProcedure(inProgress.front(), messages);
+        inProgress.pop_front();
+        if (!inProgress.empty()) linesAhead -= inProgress.front().program.lines.size();
+    }
+}
+
+// Lays the list out and has its procedure prepared: by Preparer, or at once
+// when there is none.
+void TPascalCodeGenerator::StartProcedure(TDataObject& list, int index, ProcedureInProgress& procedure,
+                                          ProcedurePreparer* preparer) {
+    LayOut(list, index, procedure);
+    if (procedure.failure != nullptr) return;
+    if (preparer != nullptr) {
+        preparer->HandOver(procedure);
+    } else {
+        procedure.prepared = procedureWriter_->Prepare(LaidOut(procedure));
+    }
+}
+
+// The rows, the labels and the lines of the goto program of a new
+// procedure in progress; a failure is kept with the stage it stopped at.
+void TPascalCodeGenerator::LayOut(TDataObject& list, int index, ProcedureInProgress& procedure) {
+    procedure.list = &list;
+    procedure.index = index;
+    const GeneratorMessages messages(procedure.messages);
+    try {
+        if (beforeList_) beforeList_(index);
+        GotoProgram& program = procedure.program;
+        program.Restart(list);
+        procedure.reached = ProcedureInProgress::Stage::Read;
+        program.declaredLabels = AttachLabels(program.rows);
+        procedure.reached = ProcedureInProgress::Stage::Labelled;
+        if (program.rows.Entry() < 0) {
+            messages.Fatal(&list, "no entry point to code in procedure " + procedureNames_[index]);
+        }
+        FlowTracer(program, messages).FollowWays(program.rows.Entry(), 1);
+        procedure.reached = ProcedureInProgress::Stage::LaidOut;
+    } catch (...) {
+        procedure.failure = std::current_exception();
+    }
+}
+
+LaidOutProcedure TPascalCodeGenerator::LaidOut(const ProcedureInProgress& procedure) const {
+    return {*procedure.list, procedureNames_[procedure.index], procedure.program.declaredLabels,
+            procedure.program, procedureNames_};
+}
+
 // The comments, the heading, the label line, the const and var sections and
 // the statements, always in this order, whatever the order of the elements.
-// The statements are laid out as a goto program first, then written by the
-// procedure writer; a procedure whose layout fails is written as far as it
-// was laid out, with labels and jumps.
-void TPascalCodeGenerator::WriteProcedure(TDataObject& list, const std::string& name,
-                                          const GeneratorMessages& messages) {
-    program_.Restart(list);
-    ListRows& rows = program_.rows;
-    WriteComments(rows);
+void TPascalCodeGenerator::WriteProcedure(ProcedureInProgress& procedure, const GeneratorMessages& messages) {
+    using Stage = ProcedureInProgress::Stage;
+    messages.Deliver(procedure.messages);
+    if (procedure.reached == Stage::Started) std::rethrow_exception(procedure.failure);
+    MarkList(procedure.index);
+    const std::string& name = procedureNames_[procedure.index];
+    WriteComments(procedure.program.rows);
     WriteText("procedure ");
     WriteText(name);
     WriteLine(";");
-    program_.declaredLabels = AttachLabels(rows);
-    const LaidOutProcedure procedure{list, name, program_.declaredLabels, program_, procedureNames_};
-    try {
-        if (rows.Entry() < 0) messages.Fatal(&list, "no entry point to code in procedure " + name);
-        FlowTracer(program_, messages).FollowWays(rows.Entry(), 1);
-    } catch (const FatalError&) {
-        kGotoWriter.Write(*this, procedure, messages);
-        throw;
+    if (procedure.failure != nullptr) {
+        try {
+            std::rethrow_exception(procedure.failure);
+        } catch (const FatalError&) {
+            if (procedure.reached == Stage::Labelled)
+                kGotoWriter.Write(*this, LaidOut(procedure), nullptr, messages);
+            throw;
+        }
     }
-    procedureWriter_->Write(*this, procedure, messages);
+    if (procedure.preparationFailure != nullptr) std::rethrow_exception(procedure.preparationFailure);
+    procedureWriter_->Write(*this, LaidOut(procedure), procedure.prepared.get(), messages);
     WriteText("end; {");
     WriteText(name);
     WriteLine("}");

@@ -18,6 +18,9 @@
 
 namespace vormel {
 
+class ProcedurePreparer;
+struct ProcedureInProgress;
+
 // Writes the Pascal program of a flowchart project: every list of the project
 // becomes a parameterless procedure, and the main block calls the first one.
 // Its file begins with the single empty line of every generated file and has
@@ -60,7 +63,12 @@ private:
     void WriteForwardDeclarations();
     void WriteMainBlock(const TDataObject& project);
 
-    void WriteProcedure(TDataObject& list, const std::string& name, const GeneratorMessages& messages);
+    void WriteProcedures(TDataObject& project, const GeneratorMessages& messages);
+    void StartProcedure(TDataObject& list, int index, ProcedureInProgress& procedure,
+                        ProcedurePreparer* preparer);
+    void LayOut(TDataObject& list, int index, ProcedureInProgress& procedure);
+    LaidOutProcedure LaidOut(const ProcedureInProgress& procedure) const;
+    void WriteProcedure(ProcedureInProgress& procedure, const GeneratorMessages& messages);
     void WriteComments(const ListRows& rows);
     void WriteCommentElement(const ElementLines& lines, int level);
     std::vector<std::string> AttachLabels(ListRows& rows);
@@ -69,7 +77,6 @@ private:
     const ProcedureWriter* procedureWriter_ = &kGotoWriter;
     std::function<void(int)> beforeList_;
     std::vector<std::string> procedureNames_;  // of the lists, in order
-    GotoProgram program_;  // of the procedure being written
 };
 
 }  // namespace vormel

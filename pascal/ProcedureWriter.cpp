@@ -50,7 +50,7 @@ void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::ve
 }
 
 void GotoProcedureWriter::Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
-                                const GeneratorMessages&) const {
+                                const PreparedProcedure*, const GeneratorMessages&) const {
     WriteProcedureHead(out, procedure.program.rows, procedure.labels);
     StatementWriter(out).WriteProgram(procedure.program);
 }

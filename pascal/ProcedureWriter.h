@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,14 +24,28 @@ struct LaidOutProcedure {
     const std::vector<std::string>& procedureNames;
 };
 
+// What a procedure writer works out from a laid-out procedure before
+// writing it.
+class PreparedProcedure {
+public:
+    virtual ~PreparedProcedure() = default;
+};
+
 // Writes a laid-out procedure in one mode: its head (the label line, the
 // const and var sections and "begin") and its statements, up to but not
-// including its "end; {NAME}" line.
+// including its "end; {NAME}" line. The work may come in two steps: Prepare
+// reads only the procedure and the elements of its list, and may run on
+// another thread while the next list is laid out; Write then writes what it
+// made, with the messages about it.
 class ProcedureWriter {
 public:
     virtual ~ProcedureWriter() = default;
+    // Whether Prepare does enough work to run beside the layout.
+    virtual bool Prepares() const { return false; }
+    virtual std::unique_ptr<PreparedProcedure> Prepare(const LaidOutProcedure&) const { return nullptr; }
+    // Prepared is what Prepare made of the procedure.
     virtual void Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
-                       const GeneratorMessages& messages) const = 0;
+                       const PreparedProcedure* prepared, const GeneratorMessages& messages) const = 0;
 };
 
 // The head of a procedure whose statements jump to Labels: the label line
@@ -43,7 +58,7 @@ void WriteProcedureHead(TCodeGenerator& out, const ListRows& rows, const std::ve
 // Labels and jumps, line by line as the flow tracer laid them out.
 class GotoProcedureWriter final : public ProcedureWriter {
 public:
-    void Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
+    void Write(TCodeGenerator& out, const LaidOutProcedure& procedure, const PreparedProcedure* prepared,
                const GeneratorMessages& messages) const override;
 };
 

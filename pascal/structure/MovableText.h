@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "pascal/ElementLines.h"
@@ -19,8 +20,18 @@ bool IsMovableStatementText(std::string_view text);
 // Text: the lines of a condition, one per line.
 bool IsMovableConditionText(std::string_view text);
 
-// The element's text as the goto program writes it: a block's lines, a
-// process's statement with its ";", a condition's lines.
-bool IsMovableElement(const ElementLines& lines, bool isCondition, bool isProcess);
+// Tells whether elements' texts may be moved, element after element, in
+// one buffer for the texts it puts together.
+class MovableTextGate {
+public:
+    // The element's text as the goto program writes it: a block's lines, a
+    // process's statement with its ";", a condition's lines.
+    bool IsMovable(const ElementLines& lines, bool isCondition, bool isProcess);
+
+private:
+    std::string_view Joined(const ElementLines& lines);
+
+    std::string text_;
+};
 
 }  // namespace vormel

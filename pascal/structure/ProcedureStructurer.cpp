@@ -49,11 +49,12 @@ void ProcedureStructurer::Refuse(std::string reason, const TDataObject* element)
 }
 
 bool ProcedureStructurer::PassesGate() {
+    MovableTextGate gate;
     for (const GotoLine& line : program_.lines) {
         const bool condition = line.kind == GotoLineKind::ConditionHead;
         const bool process = line.kind == GotoLineKind::Process;
         if (!condition && !process && line.kind != GotoLineKind::Block) continue;
-        if (!IsMovableElement(program_.rows.Lines(line.row), condition, process)) {
+        if (!gate.IsMovable(program_.rows.Lines(line.row), condition, process)) {
             Refuse("the text of " + DescribeElement(*line.element) + " cannot be moved", line.element);
             return false;
         }

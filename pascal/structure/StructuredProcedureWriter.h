@@ -9,7 +9,10 @@ namespace vormel {
 // refuses is written with labels and jumps after a warning that says why.
 class StructuredProcedureWriter final : public ProcedureWriter {
 public:
-    void Write(TCodeGenerator& out, const LaidOutProcedure& procedure,
+    // The structuring is the work.
+    bool Prepares() const override { return true; }
+    std::unique_ptr<PreparedProcedure> Prepare(const LaidOutProcedure& procedure) const override;
+    void Write(TCodeGenerator& out, const LaidOutProcedure& procedure, const PreparedProcedure* prepared,
                const GeneratorMessages& messages) const override;
 };
 

@@ -20,7 +20,8 @@ namespace vormel {
 //   completed.
 // While the writer runs, the name table that it reads is sealed: the names
 // the generator adds to the tree (its marks) are interned before it starts.
-// The generator and the pictures read as single-threaded code.
+// Within the generation, the threads that only read the tree are the
+// generator's and the pictures' own (ProcedurePreparer, ListsOnTwoThreads).
 class OutputPipeline {
 public:
     OutputPipeline(TTreeParser& parser, TObjectTreeWriter& treeWriter, TPascalCodeGenerator& generator)
