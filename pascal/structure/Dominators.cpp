@@ -1,6 +1,7 @@
 #include "pascal/structure/Dominators.h"
 
 #include <cstddef>
+#include <span>
 #include <utility>
 
 namespace vormel {
@@ -53,19 +54,20 @@ struct DepthFirstTree {
     std::vector<int> parent;  // per number, the parent's number
 };
 
-DepthFirstTree NumberDepthFirst(const std::vector<std::vector<int>>& successors, int entry) {
-    DepthFirstTree tree{std::vector<int>(successors.size(), kNone), {}, {}};
+DepthFirstTree NumberDepthFirst(const AdjacencyLists& successors, int entry) {
+    DepthFirstTree tree{std::vector<int>(static_cast<std::size_t>(successors.Count()), kNone), {}, {}};
     std::vector<std::pair<int, std::size_t>> stack = {{entry, 0}};
     tree.number[entry] = 0;
     tree.vertex.push_back(entry);
     tree.parent.push_back(kNone);
     while (!stack.empty()) {
         auto& [node, next] = stack.back();
-        if (next == successors[node].size()) {
+        const std::span<const int> ways = successors.Of(node);
+        if (next == ways.size()) {
             stack.pop_back();
             continue;
         }
-        const int successor = successors[node][next++];
+        const int successor = ways[next++];
         if (tree.number[successor] != kNone) continue;
         tree.number[successor] = static_cast<int>(tree.vertex.size());
         tree.parent.push_back(tree.number[node]);
@@ -77,36 +79,39 @@ DepthFirstTree NumberDepthFirst(const std::vector<std::vector<int>>& successors,
 
 }  // namespace
 
-std::vector<int> ImmediateDominators(const std::vector<std::vector<int>>& successors, int entry) {
+std::vector<int> ImmediateDominators(const AdjacencyLists& successors, int entry) {
     const DepthFirstTree tree = NumberDepthFirst(successors, entry);
     const int count = static_cast<int>(tree.vertex.size());
-    std::vector<std::vector<int>> predecessors(count);
-    for (int w = 0; w < count; ++w) {
-        for (int successor : successors[tree.vertex[w]]) predecessors[tree.number[successor]].push_back(w);
-    }
+    const AdjacencyLists predecessors = BuildAdjacencyLists(count, [&](const auto& add) {
+        for (int w = 0; w < count; ++w) {
+            for (int successor : successors.Of(tree.vertex[w])) add(tree.number[successor], w);
+        }
+    });
     std::vector<int> semi(count);
     for (int w = 0; w < count; ++w) semi[w] = w;
     std::vector<int> idom(count, 0);
-    std::vector<std::vector<int>> bucket(count);
+    // The nodes whose semidominator is a node, as lists linked through
+    // bucketNext, each emptied once its node is linked.
+    std::vector<int> bucketFirst(count, kNone);
+    std::vector<int> bucketNext(count, kNone);
     LinkForest forest(semi);
     for (int w = count - 1; w > 0; --w) {
-        for (int v : predecessors[w]) {
+        for (int v : predecessors.Of(w)) {
             const int u = forest.Eval(v);
             if (semi[u] < semi[w]) semi[w] = semi[u];
         }
-        bucket[semi[w]].push_back(w);
+        bucketNext[w] = std::exchange(bucketFirst[semi[w]], w);
         const int parent = tree.parent[w];
         forest.Link(parent, w);
-        for (int v : bucket[parent]) {
+        for (int v = std::exchange(bucketFirst[parent], kNone); v != kNone; v = bucketNext[v]) {
             const int u = forest.Eval(v);
             idom[v] = semi[u] < semi[v] ? u : parent;
         }
-        bucket[parent].clear();
     }
     for (int w = 1; w < count; ++w) {
         if (idom[w] != semi[w]) idom[w] = idom[idom[w]];
     }
-    std::vector<int> result(successors.size(), kNone);
+    std::vector<int> result(static_cast<std::size_t>(successors.Count()), kNone);
     for (int w = 0; w < count; ++w) result[tree.vertex[w]] = tree.vertex[idom[w]];
     return result;
 }

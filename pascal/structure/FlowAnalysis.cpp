@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include "pascal/structure/Dominators.h"
@@ -13,8 +14,7 @@ namespace {
 // Depth-first through a forest given as child lists; Enter sees the way
 // from the root (the node last), Leave the node.
 template <typename Enter, typename Leave>
-void WalkForest(const std::vector<std::vector<int>>& children, const std::vector<int>& roots, Enter enter,
-                Leave leave) {
+void WalkForest(const AdjacencyLists& children, const std::vector<int>& roots, Enter enter, Leave leave) {
     std::vector<int> way;
     std::vector<std::size_t> next;
     for (int root : roots) {
@@ -22,14 +22,14 @@ void WalkForest(const std::vector<std::vector<int>>& children, const std::vector
         next.push_back(0);
         enter(way);
         while (!way.empty()) {
-            const int node = way.back();
-            if (next.back() < children[node].size()) {
-                way.push_back(children[node][next.back()++]);
+            const std::span<const int> below = children.Of(way.back());
+            if (next.back() < below.size()) {
+                way.push_back(below[next.back()++]);
                 next.push_back(0);
                 enter(way);
                 continue;
             }
-            leave(node);
+            leave(way.back());
             way.pop_back();
             next.pop_back();
         }
@@ -45,7 +45,6 @@ constexpr unsigned char kOtherwiseWay = 2;
 FlowAnalysis::FlowAnalysis(const ControlFlowGraph& graph)
     : graph_(graph),
       order_(graph.nodes.size(), -1),
-      predecessors_(graph.nodes.size()),
       irreducibleMark_(graph.nodes.size(), 0),
       forwardInputs_(graph.nodes.size(), 0),
       backInputs_(graph.nodes.size(), 0),
@@ -117,15 +116,14 @@ void FlowAnalysis::FindTails() {
     }
 }
 
-std::vector<int> FlowAnalysis::Successors(int node) const {
+FlowAnalysis::NodeWays FlowAnalysis::Successors(int node) const {
     const FlowNode& flow = graph_.nodes[node];
-    std::vector<int> successors;
-    if (flow.kind == FlowNodeKind::Exit) return successors;
-    if (flow.next != kProcedureEnd) successors.push_back(flow.next);
-    if (flow.kind == FlowNodeKind::Condition && flow.otherwise != kProcedureEnd) {
-        successors.push_back(flow.otherwise);
-    }
-    return successors;
+    NodeWays ways;
+    if (flow.kind == FlowNodeKind::Exit) return ways;
+    if (flow.next != kProcedureEnd) ways.to[ways.count++] = flow.next;
+    if (flow.kind == FlowNodeKind::Condition && flow.otherwise != kProcedureEnd)
+        ways.to[ways.count++] = flow.otherwise;
+    return ways;
 }
 
 // Depth-first from the entry, ways taken in order; the reverse postorder
@@ -133,13 +131,13 @@ std::vector<int> FlowAnalysis::Successors(int node) const {
 void FlowAnalysis::OrderNodes() {
     std::vector<int> postorder;
     std::vector<char> seen(graph_.nodes.size(), 0);
-    std::vector<std::pair<int, std::size_t>> stack = {{graph_.entry, 0}};
+    std::vector<std::pair<int, int>> stack = {{graph_.entry, 0}};
     seen[graph_.entry] = 1;
     while (!stack.empty()) {
         auto& [node, next] = stack.back();
-        const std::vector<int> successors = Successors(node);
-        if (next < successors.size()) {
-            const int successor = successors[next++];
+        const NodeWays successors = Successors(node);
+        if (next < successors.count) {
+            const int successor = successors.to[next++];
             if (!seen[successor]) {
                 seen[successor] = 1;
                 stack.push_back({successor, 0});
@@ -151,42 +149,36 @@ void FlowAnalysis::OrderNodes() {
     }
     nodes_.assign(postorder.rbegin(), postorder.rend());
     for (std::size_t i = 0; i < nodes_.size(); ++i) order_[nodes_[i]] = static_cast<int>(i);
-    for (int from : nodes_) {
-        for (int to : Successors(from)) predecessors_[to].push_back(from);
-    }
+    predecessors_ = BuildAdjacencyLists(NodeCount(), [this](const auto& add) {
+        for (int from : nodes_) {
+            for (int to : Successors(from)) add(to, from);
+        }
+    });
 }
 
 // Without irreducible ways the depth-first tree is the same (they are no
 // tree ways), so every reachable node stays reachable.
 void FlowAnalysis::FindDominators(bool withoutIrreducible) {
-    std::vector<std::vector<int>> successors(graph_.nodes.size());
-    for (int from : nodes_) {
-        for (int to : Successors(from)) {
-            if (!withoutIrreducible || !IsIrreducibleWay(from, to)) successors[from].push_back(to);
+    const AdjacencyLists successors = BuildAdjacencyLists(NodeCount(), [&](const auto& add) {
+        for (int from : nodes_) {
+            for (int to : Successors(from)) {
+                if (!withoutIrreducible || !IsIrreducibleWay(from, to)) add(from, to);
+            }
         }
-    }
+    });
     idom_ = ImmediateDominators(successors, graph_.entry);
 }
 
 void FlowAnalysis::NumberDominatorTree() {
-    std::vector<std::vector<int>> children(graph_.nodes.size());
-    for (std::size_t i = 1; i < nodes_.size(); ++i) children[idom_[nodes_[i]]].push_back(nodes_[i]);
+    const AdjacencyLists children = BuildAdjacencyLists(NodeCount(), [this](const auto& add) {
+        for (std::size_t i = 1; i < nodes_.size(); ++i) add(idom_[nodes_[i]], nodes_[i]);
+    });
     domPre_.assign(graph_.nodes.size(), -1);
     domPost_.assign(graph_.nodes.size(), -1);
     int counter = 0;
-    std::vector<std::pair<int, std::size_t>> stack = {{graph_.entry, 0}};
-    domPre_[graph_.entry] = counter++;
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        if (next < children[node].size()) {
-            const int child = children[node][next++];
-            domPre_[child] = counter++;
-            stack.push_back({child, 0});
-            continue;
-        }
-        domPost_[node] = counter++;
-        stack.pop_back();
-    }
+    WalkForest(
+        children, {graph_.entry}, [&](const std::vector<int>& way) { domPre_[way.back()] = counter++; },
+        [&](int node) { domPost_[node] = counter++; });
 }
 
 bool FlowAnalysis::Dominates(int a, int b) const {
@@ -216,12 +208,12 @@ void FlowAnalysis::FindLoops() {
         return root;
     };
     std::vector<int> mark(graph_.nodes.size(), -1);
+    std::vector<int> work;
     for (auto head = nodes_.rbegin(); head != nodes_.rend(); ++head) {
         const int h = *head;
         if (backInputs_[h] == 0) continue;
         loopOf_[h] = h;
-        std::vector<int> work;
-        for (int predecessor : predecessors_[h]) {
+        for (int predecessor : predecessors_.Of(h)) {
             if (IsBackWay(predecessor, h)) work.push_back(find(predecessor));
         }
         while (!work.empty()) {
@@ -235,25 +227,28 @@ void FlowAnalysis::FindLoops() {
                 loopOf_[node] = h;
             }
             representative[node] = h;
-            for (int predecessor : predecessors_[node]) {
+            for (int predecessor : predecessors_.Of(node)) {
                 if (IsIrreducibleWay(predecessor, node)) continue;
                 const int outer = find(predecessor);
                 if (outer != h && mark[outer] != h) work.push_back(outer);
             }
         }
     }
-    std::vector<std::vector<int>> inner(graph_.nodes.size());
     std::vector<int> outermost;
+    const AdjacencyLists inner = BuildAdjacencyLists(NodeCount(), [this](const auto& add) {
+        for (int node : nodes_) {
+            if (loopOf_[node] == node && loopParent_[node] != -1) add(loopParent_[node], node);
+        }
+    });
     for (int node : nodes_) {
-        if (loopOf_[node] != node) continue;
-        (loopParent_[node] == -1 ? outermost : inner[loopParent_[node]]).push_back(node);
+        if (loopOf_[node] == node && loopParent_[node] == -1) outermost.push_back(node);
     }
     NumberLoops(inner, outermost);
     FindLoopsLeft(inner, outermost);
 }
 
 // Numbers the tree of loops so that InLoop is a comparison.
-void FlowAnalysis::NumberLoops(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost) {
+void FlowAnalysis::NumberLoops(const AdjacencyLists& inner, const std::vector<int>& outermost) {
     int counter = 0;
     WalkForest(
         inner, outermost, [&](const std::vector<int>& way) { loopPre_[way.back()] = counter++; },
@@ -263,16 +258,17 @@ void FlowAnalysis::NumberLoops(const std::vector<std::vector<int>>& inner, const
 // The loops around a node's immediate dominator that do not hold the node
 // are the innermost ones on the way from the outermost loop to the
 // dominator's loop: one search on that way per node.
-void FlowAnalysis::FindLoopsLeft(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost) {
-    std::vector<std::vector<int>> asked(graph_.nodes.size());
-    for (std::size_t i = 1; i < nodes_.size(); ++i) {
-        const int loop = loopOf_[idom_[nodes_[i]]];
-        if (loop != -1) asked[loop].push_back(nodes_[i]);
-    }
+void FlowAnalysis::FindLoopsLeft(const AdjacencyLists& inner, const std::vector<int>& outermost) {
+    const AdjacencyLists asked = BuildAdjacencyLists(NodeCount(), [this](const auto& add) {
+        for (std::size_t i = 1; i < nodes_.size(); ++i) {
+            const int loop = loopOf_[idom_[nodes_[i]]];
+            if (loop != -1) add(loop, nodes_[i]);
+        }
+    });
     WalkForest(
         inner, outermost,
         [&](const std::vector<int>& way) {
-            for (int node : asked[way.back()]) {
+            for (int node : asked.Of(way.back())) {
                 const auto left = std::partition_point(way.begin(), way.end(),
                                                        [&](int head) { return InLoop(head, node); });
                 if (left != way.end()) loopLeft_[node] = *left;

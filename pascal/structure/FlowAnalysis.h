@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pascal/structure/AdjacencyLists.h"
 #include "pascal/structure/ControlFlowGraph.h"
 
 namespace vormel {
@@ -47,24 +48,32 @@ public:
     bool IsTail(int node) const { return tail_[node] != 0; }
 
 private:
+    // The ways out of a node that lead to a node: at most two.
+    struct NodeWays {
+        int to[2] = {};
+        int count = 0;
+        const int* begin() const { return to; }
+        const int* end() const { return to + count; }
+    };
+
     void OrderNodes();
     void FindDominators(bool withoutIrreducible);
     void NumberDominatorTree();
     void FindLoops();
-    void NumberLoops(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost);
+    void NumberLoops(const AdjacencyLists& inner, const std::vector<int>& outermost);
     void FindTails();
-    void FindLoopsLeft(const std::vector<std::vector<int>>& inner, const std::vector<int>& outermost);
-    std::vector<int> Successors(int node) const;
+    void FindLoopsLeft(const AdjacencyLists& inner, const std::vector<int>& outermost);
+    NodeWays Successors(int node) const;
     bool Retreating(int from, int to) const { return order_[to] <= order_[from]; }
+    int NodeCount() const { return static_cast<int>(graph_.nodes.size()); }
 
     const ControlFlowGraph& graph_;
     std::vector<int> order_;
     std::vector<int> nodes_;
-    std::vector<std::vector<int>> predecessors_;
+    AdjacencyLists predecessors_;
     std::vector<int> idom_;
     std::vector<int> domPre_, domPost_;
     std::vector<char> irreducibleMark_;  // per node: some irreducible way leads to it
-    std::vector<std::vector<int>> irreducibleFrom_;
     std::vector<int> forwardInputs_, backInputs_, irreducibleInputs_;
     std::vector<int> loopOf_, loopParent_;
     std::vector<int> loopPre_, loopPost_;

@@ -59,8 +59,19 @@ Graph LongChain(std::mt19937& random, int size) {
     return graph;
 }
 
+// The graph as ImmediateDominators takes it.
+std::vector<int> Dominators(const Graph& graph, int entry) {
+    const AdjacencyLists successors =
+        BuildAdjacencyLists(static_cast<int>(graph.size()), [&](const auto& add) {
+            for (std::size_t node = 0; node < graph.size(); ++node) {
+                for (int successor : graph[node]) add(static_cast<int>(node), successor);
+            }
+        });
+    return ImmediateDominators(successors, entry);
+}
+
 void ExpectSameAsReference(const Graph& graph, int entry, const std::string& name) {
-    EXPECT_EQ(ImmediateDominators(graph, entry), PlainImmediateDominators(graph, entry)) << name;
+    EXPECT_EQ(Dominators(graph, entry), PlainImmediateDominators(graph, entry)) << name;
 }
 
 TEST(Dominators, SmallGraphsByHand) {
@@ -78,12 +89,12 @@ TEST(Dominators, SmallGraphsByHand) {
         {"irreducible pair", {{1, 2}, {2}, {1}}, {0, 0, 0}},
         {"needs the second pass", {{1, 4}, {2}, {3}, {}, {2, 5}, {3}}, {0, 0, 0, 0, 0, 4}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ImmediateDominators(c.graph, 0), c.idom) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Dominators(c.graph, 0), c.idom) << c.name;
 }
 
 TEST(Dominators, EntryElsewhereThanTheFirstNode) {
     const Graph graph = {{0, 1}, {}, {0, 3}, {1}};
-    EXPECT_EQ(ImmediateDominators(graph, 2), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(Dominators(graph, 2), (std::vector<int>{2, 2, 2, 2}));
 }
 
 TEST(Dominators, RandomGraphsAsTheReference) {
