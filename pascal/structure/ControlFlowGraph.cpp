@@ -1,8 +1,5 @@
 #include "pascal/structure/ControlFlowGraph.h"
 
-#include <unordered_map>
-
-
 namespace vormel {
 
 namespace {
@@ -26,13 +23,13 @@ std::optional<ControlFlowGraph> BuildControlFlowGraph(const GotoProgram& program
     const std::vector<GotoLine>& lines = program.lines;
     const int count = static_cast<int>(lines.size());
     ControlFlowGraph graph;
-    std::unordered_map<const TDataObject*, int> nodeOf;
+    std::vector<int> nodeOf(static_cast<std::size_t>(program.rows.Count()), kProcedureEnd);  // per row
     std::vector<int> conditionEnd(count, count);  // the matching "end;" of each condition head
     std::vector<int> open;
     for (int i = 0; i < count; ++i) {
         const GotoLine& line = lines[i];
         if (IsElementLine(line.kind)) {
-            nodeOf.emplace(line.element, static_cast<int>(graph.nodes.size()));
+            if (nodeOf[line.row] == kProcedureEnd) nodeOf[line.row] = static_cast<int>(graph.nodes.size());
             graph.nodes.push_back({NodeKind(program, line), i, kProcedureEnd, kProcedureEnd});
         }
         if (line.kind == GotoLineKind::ConditionHead) open.push_back(i);
@@ -50,11 +47,10 @@ std::optional<ControlFlowGraph> BuildControlFlowGraph(const GotoProgram& program
         if (line.kind == GotoLineKind::Label || line.kind == GotoLineKind::ConditionEnd) {
             reached[i] = reached[i + 1];
         } else if (line.kind == GotoLineKind::Jump) {
-            const auto target = nodeOf.find(line.element);
-            if (target == nodeOf.end() || line.label == 0) return std::nullopt;
-            reached[i] = target->second;
+            if (nodeOf[line.row] == kProcedureEnd || line.label == 0) return std::nullopt;
+            reached[i] = nodeOf[line.row];
         } else {
-            reached[i] = nodeOf.at(line.element);
+            reached[i] = nodeOf[line.row];
         }
     }
     for (FlowNode& node : graph.nodes) {
