@@ -274,17 +274,26 @@
     }
   });
 
+  // Lists are drawn as they come within this distance of the view.
+  var drawingMargin = 800;
+  function nearView(list) {
+    var box = list.section.getBoundingClientRect();
+    return box.bottom > -drawingMargin && box.top < window.innerHeight + drawingMargin;
+  }
   if ('IntersectionObserver' in window) {
     var observer = new IntersectionObserver(function (entries) {
       entries.forEach(function (entry) {
         if (entry.isIntersecting) draw(byNumber[entry.target.getAttribute('data-list')]);
       });
-    }, {rootMargin: '800px 0px'});
+    }, {rootMargin: drawingMargin + 'px 0px'});
     lists.forEach(function (list) { observer.observe(list.section); });
   } else {
     drawAll();
   }
   go(location.hash);
+  // The observer reports only once the page is rendered: the lists in view
+  // are drawn at once.
+  lists.filter(nearView).forEach(draw);
   markCurrentList();
   window.vormelViewer = {search: search, step: step, draw: draw, lists: lists};
 })();
