@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "  Z;",
                    "  Exit; { x }"}},
         // The short code after the loops is copied where the innermost
-        // loop leaves them all, instead of an exit flag.
+        // loop leaves them all, instead of an exit flag. Nothing comes
+        // after the loops then: the exit is written by its first Exit.
         ShapeCase{"ShortTailCopiedIntoInnerLoop",
                   {{"e", "Entry", "", {"p1"}},
                    {"p1", "Process", "A", {"c1", "p5"}},
@@ -177,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "        Exit; { x }",
                    "      end;",
                    "    end;",
-                   "  end;",
-                   "  Exit; { x }"}},
+                   "  end;"}},
         ShapeCase{"WhileTestFirst",
                   {{"e", "Entry", "", {"c1", "p3"}},
                    {"c1", "Condition", "X > 0", {"p2"}},
@@ -394,7 +394,6 @@ TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
                                                "      Exit; { x }",
                                                "    end;",
                                                "  end;",
-                                               "  Exit; { x }",
                                                "end; {Main}"};
     EXPECT_EQ(ProcedureText(run, "Main"), expected);
     EXPECT_EQ(run.console, "");
