@@ -10,24 +10,13 @@ namespace vormel {
 
 namespace {
 
-bool IsJumpOrFlag(const StructuredStatement& statement) {
-    switch (statement.kind) {
-        case StructuredKind::Break:
-        case StructuredKind::Continue:
-        case StructuredKind::Return:
-        case StructuredKind::SetFlag:
-        case StructuredKind::ClearFlag: return true;
-        default: return false;
-    }
-}
-
 bool Leaves(const StructuredStatement& statement) {
     return statement.kind == StructuredKind::Break || statement.kind == StructuredKind::Continue ||
            statement.kind == StructuredKind::Return;
 }
 
 bool SameJump(const StructuredStatement& a, const StructuredStatement& b) {
-    return IsJumpOrFlag(a) && a.kind == b.kind && a.node == b.node && a.flag == b.flag;
+    return IsJumpOrFlag(a.kind) && a.kind == b.kind && a.node == b.node && a.flag == b.flag;
 }
 
 // The side of the if at Index that does what the statements after it do,
@@ -60,13 +49,6 @@ StructuredKind JumpOfBodyEnd(StructuredKind construct) {
 }
 
 bool IsEmpty(const StructuredProgram& program, int list) { return list == -1 || program.lists[list].empty(); }
-
-bool OnlyClears(const StructuredProgram& program, const StructuredStatement& test) {
-    const std::vector<int>& body = program.lists[test.body];
-    return IsEmpty(program, test.otherwise) && body.size() == 1 &&
-           program.statements[body[0]].kind == StructuredKind::ClearFlag &&
-           program.statements[body[0]].flag == test.flag;
-}
 
 bool EndsIn(const StructuredProgram& program, int list, StructuredKind jump) {
     return list != -1 && !program.lists[list].empty() &&
@@ -128,19 +110,14 @@ void DropAtEnd(StructuredProgram& program, int body, StructuredKind jump) {
     }
 }
 
-// "if F then F := False" becomes "F := False"; a flag test with nothing on
-// either side goes.
-void SimplifyFlagTests(StructuredProgram& program) {
+// A flag test with nothing on either side goes.
+void DropEmptyFlagTests(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {
         for (int number : program.lists[list]) {
             StructuredStatement& statement = program.statements[number];
-            if (statement.kind != StructuredKind::TestFlag) continue;
-            if (IsEmpty(program, statement.body) && IsEmpty(program, statement.otherwise)) {
+            if (statement.kind == StructuredKind::TestFlag && IsEmpty(program, statement.body) &&
+                IsEmpty(program, statement.otherwise))
                 statement.kind = StructuredKind::Nothing;
-            } else if (OnlyClears(program, statement)) {
-                statement.kind = StructuredKind::ClearFlag;
-                statement.body = statement.otherwise = -1;
-            }
         }
         std::erase_if(program.lists[list], [&program](int number) {
             return program.statements[number].kind == StructuredKind::Nothing;
@@ -217,7 +194,7 @@ void DropJumpsAtBodyEnds(StructuredProgram& program) {
             if (jump != StructuredKind::Nothing) DropAtEnd(program, statement.body, jump);
         }
     }
-    SimplifyFlagTests(program);
+    DropEmptyFlagTests(program);
 }
 
 void DropRepeatedJumps(StructuredProgram& program) {

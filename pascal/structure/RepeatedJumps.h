@@ -23,9 +23,7 @@ void JoinFlagTests(StructuredProgram& program);
 // the body. Each becomes nothing; so does the jump of an if's side before the
 // end when the if's other side is empty and takes the statements after the if
 // instead ("if c then begin A; Break; end; B" is "if c then A else B" there).
-// A flag test left with only the clearing of its flag becomes that clearing
-// ("if F then F := False" is "F := False"), one left with nothing goes.
-// Linear in the size of the program.
+// A flag test left with nothing goes. Linear in the size of the program.
 void DropJumpsAtBodyEnds(StructuredProgram& program);
 
 }  // namespace vormel

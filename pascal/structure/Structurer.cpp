@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pascal/structure/ExitFlags.h"
+#include "pascal/structure/KnownFlags.h"
 #include "pascal/structure/RepeatedJumps.h"
 #include "pascal/structure/TreeLists.h"
 
@@ -34,6 +35,7 @@ public:
         DropRepeatedJumps(program_);
         JoinFlagTests(program_);
         DropJumpsAtBodyEnds(program_);
+        if (DropKnownFlagStatements(program_)) DropJumpsAtBodyEnds(program_);
         WriteUnreachedExitsAtAWay();
         PlaceLabels();
         return std::move(program_);

@@ -359,6 +359,51 @@ INSTANTIATE_TEST_SUITE_P(Guards, StructuredChartShapeTest,
                              return std::string(shape.param.name);
                          });
 
+// A loop that only a way out of the loop around it leaves: no flag tells
+// that way from another, so it leaves both by Breaks and needs no variable.
+INSTANTIATE_TEST_SUITE_P(KnownFlags, StructuredChartShapeTest,
+                         ::testing::Values(ChartShapeCase{"InnerLoopLeftOnlyOutOfBoth",
+                                                          {{1, 2, false},
+                                                           {3, kNoWay, false},
+                                                           {4, 0, false},
+                                                           {5, kNoWay, false},
+                                                           {3, 4, false},
+                                                           {6, kNoWay, false},
+                                                           {7, kNoWay, false},
+                                                           {8, kNoWay, false},
+                                                           {kChartExit, kNoWay, false}},
+                                                          {"  while True do",
+                                                           "  begin",
+                                                           "    T(0);",
+                                                           "    if not (C(0)) then",
+                                                           "    begin",
+                                                           "      T(1);",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "    T(2);",
+                                                           "    if not (C(2)) then",
+                                                           "    begin",
+                                                           "      while True do",
+                                                           "      begin",
+                                                           "        T(4);",
+                                                           "        if not (C(4)) then",
+                                                           "        begin",
+                                                           "          System.Break;",
+                                                           "        end;",
+                                                           "      end;",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "  end;",
+                                                           "  T(3);",
+                                                           "  T(5);",
+                                                           "  T(6);",
+                                                           "  T(7);",
+                                                           "  T(8);",
+                                                           "  Exit; { X }"}}),
+                         [](const ::testing::TestParamInfo<ChartShapeCase>& shape) {
+                             return std::string(shape.param.name);
+                         });
+
 TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
     AddElementList(*project, "Main", {{"e", "Entry", "", {"p1"}},
@@ -695,6 +740,44 @@ TEST(StructurerTest, BreakingFlagTestsInARowAreOneTest) {
         }
     }
     EXPECT_GT(joined, 10);
+}
+
+// Whether the structure still passes the self-check with the statement at
+// Index of List replaced by the statements of Side (none for -1).
+bool PassesWithSideInstead(StructuredProgram& program, const Structured& structured, int list,
+                           std::size_t index, int side) {
+    const std::vector<int> statements = program.lists[list];
+    std::vector<int> replaced(statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(index));
+    if (side != -1) replaced.insert(replaced.end(), program.lists[side].begin(), program.lists[side].end());
+    replaced.insert(replaced.end(), statements.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                    statements.end());
+    program.lists[list] = std::move(replaced);
+    const bool passes = StructureMatchesGraph(program, structured.graph, FlowAnalysis(structured.graph));
+    program.lists[list] = statements;
+    return passes;
+}
+
+// No flag test is left whose outcome the values of the exit variable settle:
+// the self-check refuses each test replaced by its body alone or by its other
+// side alone, unless both sides do the same.
+TEST(StructurerTest, FlagTestsTheValuesSettleAreGone) {
+    std::mt19937 random(19);
+    int tests = 0;
+    for (int i = 0; i < 60; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 20 + i % 40, false));
+        StructuredProgram& program = structured.structure;
+        for (int list : ListsInTree(program)) {
+            for (std::size_t k = 0; k < program.lists[list].size(); ++k) {
+                const StructuredStatement test = program.statements[program.lists[list][k]];
+                if (test.kind != StructuredKind::TestFlag) continue;
+                const bool taken = PassesWithSideInstead(program, structured, list, k, test.body);
+                const bool passed = PassesWithSideInstead(program, structured, list, k, test.otherwise);
+                EXPECT_EQ(taken, passed) << i;
+                ++tests;
+            }
+        }
+    }
+    EXPECT_GT(tests, 100);
 }
 
 // Loop nests one after the other, each left from its innermost loop to the
