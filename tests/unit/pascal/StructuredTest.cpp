@@ -478,6 +478,50 @@ TEST(MovableTextTest, ConditionTexts) {
     for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
 }
 
+// The lines of the compound statement that begins at Begin ("begin" at some
+// indentation) up to its "end" or "end;" at the same indentation, both
+// excluded.
+std::vector<std::string> CompoundLines(const std::vector<std::string>& lines, std::size_t begin) {
+    const std::string indent = lines[begin].substr(0, lines[begin].find("begin"));
+    std::vector<std::string> inner;
+    for (std::size_t i = begin + 1; i < lines.size() && !lines[i].starts_with(indent + "end"); ++i)
+        inner.push_back(lines[i]);
+    return inner;
+}
+
+// The ifs of the lines whose two sides are the same statements.
+int IfsWithTheSameSides(const std::vector<std::string>& lines) {
+    int same = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].ends_with(" then") || !lines[i + 1].ends_with("begin")) continue;
+        const std::vector<std::string> body = CompoundLines(lines, i + 1);
+        const std::size_t elseLine = i + 1 + body.size() + 2;
+        if (elseLine + 1 < lines.size() && lines[elseLine].ends_with("else") &&
+            CompoundLines(lines, elseLine + 1) == body)
+            ++same;
+    }
+    return same;
+}
+
+// A condition whose two ways go to the same element leads both to one copy
+// of it, and to one setting of a dispatch's state: no if of the structured
+// program has two sides alike.
+TEST_F(StructuredTest, NoIfHasTwoSidesAlike) {
+    std::mt19937 random(23);
+    int conditionsWithOneWay = 0;
+    for (int i = 0; i < 120; ++i) {
+        const Chart chart = i % 3 == 0   ? ReducibleChart(random, 10 + i % 50, false)
+                            : i % 3 == 1 ? ReducibleChart(random, 10 + i % 50, true)
+                                         : IrreducibleChart(random, 10 + i % 50);
+        for (const ChartNode& node : chart.nodes) conditionsWithOneWay += node.next == node.whenTrue;
+        auto project = NewProject();
+        AddChartList(*project, "Main", chart);
+        const GeneratorRun run = RunGenerator(project.get(), true);
+        EXPECT_EQ(IfsWithTheSameSides(StatementLines(run)), 0) << i;
+    }
+    EXPECT_GT(conditionsWithOneWay, 100);
+}
+
 // The exit variable takes the first name that is no word of the list's
 // texts and no list's identifier, letter case aside, and is declared after
 // the list's own variables and set to 0 (no flag True) first.
