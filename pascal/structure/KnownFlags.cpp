@@ -255,14 +255,14 @@ int Settled(StructuredProgram& program, const StructuredStatement& statement, Va
             // With no flag True, a test without else that only clears does nothing either way.
             const bool idles = statement.otherwise == -1 || program.lists[statement.otherwise].empty();
             const Values idle = idles && OnlyClears(program, statement.body) ? kNoneTrue : 0;
+            if ((values & tested) == 0 && OnlyJumpsOrFlags(program, statement.body)) {
+                DropAll(program, statement.body);
+                return statement.otherwise == -1 ? kDropped : statement.otherwise;
+            }
             const bool always = (values & ~tested & ~idle) == 0 && (values & kBeyond) == 0;
             if (always && OnlyJumpsOrFlags(program, statement.otherwise)) {
                 DropAll(program, statement.otherwise);
                 return statement.body;
-            }
-            if ((values & tested) == 0 && OnlyJumpsOrFlags(program, statement.body)) {
-                DropAll(program, statement.body);
-                return statement.otherwise == -1 ? kDropped : statement.otherwise;
             }
             return kKept;
         }
