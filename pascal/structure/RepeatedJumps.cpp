@@ -179,7 +179,51 @@ void JoinBreakingFlagTests(StructuredProgram& program, int list) {
     });
 }
 
+// A flag test of one flag, without else, whose body clears the variable and
+// breaks.
+bool ClearsAndBreaks(const StructuredProgram& program, const StructuredStatement& statement) {
+    if (statement.kind != StructuredKind::TestFlag || !statement.orFlags.empty() ||
+        !IsEmpty(program, statement.otherwise))
+        return false;
+    const std::vector<int>& body = program.lists[statement.body];
+    return body.size() == 2 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+           program.statements[body[1]].kind == StructuredKind::Break;
+}
+
+bool TestsFlag(const StructuredStatement& test, int flag) {
+    return test.flag == flag ||
+           std::find(test.orFlags.begin(), test.orFlags.end(), flag) != test.orFlags.end();
+}
+
+// Folds the test Clearing into the test Breaking before it, where the one
+// only breaks and the other clears and breaks, for another flag: both break
+// on the flags of both, and the clearing test, its Break left to the one
+// around it, clears for its own. Whether it did.
+bool FoldClearingTest(StructuredProgram& program, int breaking, int clearing) {
+    StructuredStatement& around = program.statements[breaking];
+    StructuredStatement& inner = program.statements[clearing];
+    if (!OnlyBreaks(program, around) || !ClearsAndBreaks(program, inner) || TestsFlag(around, inner.flag))
+        return false;
+    around.orFlags.push_back(inner.flag);
+    DropLast(program, inner.body);
+    std::vector<int>& body = program.lists[around.body];
+    body.insert(body.begin(), clearing);
+    return true;
+}
+
 }  // namespace
+
+void FoldClearingFlagTests(StructuredProgram& program) {
+    if (program.flags == 0) return;
+    for (int list : ListsInTree(program)) {
+        std::vector<int> kept;
+        for (int number : program.lists[list]) {
+            if (!kept.empty() && FoldClearingTest(program, kept.back(), number)) continue;
+            kept.push_back(number);
+        }
+        program.lists[list] = std::move(kept);
+    }
+}
 
 void JoinFlagTests(StructuredProgram& program) {
     for (int list : ListsInTree(program)) JoinBreakingFlagTests(program, list);

@@ -17,6 +17,13 @@ void DropRepeatedJumps(StructuredProgram& program);
 // Linear in the size of the program.
 void JoinFlagTests(StructuredProgram& program);
 
+// A flag test that only breaks followed by one of another flag that clears
+// the variable and breaks, "if F then System.Break; if G then begin G :=
+// False; System.Break; end;", become one: "if F or G then begin if G then G
+// := False; System.Break; end;", a test and a Break fewer. Linear in the size
+// of the program.
+void FoldClearingFlagTests(StructuredProgram& program);
+
 // A jump that goes where the end of its loop's or block's body goes: a
 // Break that ends the body of a block ("repeat ... until True"), a Continue
 // that ends the body of a loop, also at the end of a side of an if that ends

@@ -36,6 +36,7 @@ public:
         JoinFlagTests(program_);
         DropJumpsAtBodyEnds(program_);
         if (DropKnownFlagStatements(program_)) DropJumpsAtBodyEnds(program_);
+        FoldClearingFlagTests(program_);
         WriteUnreachedExitsAtAWay();
         PlaceLabels();
         return std::move(program_);

@@ -824,6 +824,50 @@ TEST(StructurerTest, FlagTestsTheValuesSettleAreGone) {
     EXPECT_GT(tests, 100);
 }
 
+// A flag test of one flag that clears the variable and breaks, "if G then
+// begin G := 0; System.Break; end;".
+bool ClearsAndBreaks(const StructuredProgram& program, int number) {
+    const StructuredStatement& test = program.statements[number];
+    if (test.kind != StructuredKind::TestFlag || !test.orFlags.empty() ||
+        (test.otherwise != -1 && !program.lists[test.otherwise].empty()))
+        return false;
+    const std::vector<int>& body = program.lists[test.body];
+    return body.size() == 2 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+           program.statements[body[1]].kind == StructuredKind::Break;
+}
+
+// A flag test that only breaks is never followed by one that clears and
+// breaks: the second stands inside the first, which breaks on the flags of
+// both; the self-check sees the inner test's flag dropped from the outer one.
+TEST(StructurerTest, ClearingFlagTestsFoldIntoBreakingOnes) {
+    std::mt19937 random(29);
+    int folded = 0;
+    for (int i = 0; i < 150; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 20 + i % 50, false));
+        StructuredProgram& program = structured.structure;
+        for (int list : ListsInTree(program)) {
+            const std::vector<int>& statements = program.lists[list];
+            for (std::size_t k = 1; k < statements.size(); ++k)
+                EXPECT_FALSE(OnlyBreaks(program, statements[k - 1]) &&
+                             ClearsAndBreaks(program, statements[k]))
+                    << i;
+        }
+        const FlowAnalysis analysis(structured.graph);
+        for (StructuredStatement& test : program.statements) {
+            if (test.kind != StructuredKind::TestFlag) continue;
+            const std::vector<int>& body = program.lists[test.body];
+            if (body.size() != 2 || program.statements[body[0]].kind != StructuredKind::TestFlag) continue;
+            ASSERT_EQ(test.orFlags.back(), program.statements[body[0]].flag) << i;
+            const int inner = test.orFlags.back();
+            test.orFlags.pop_back();
+            EXPECT_FALSE(StructureMatchesGraph(program, structured.graph, analysis)) << i;
+            test.orFlags.push_back(inner);
+            ++folded;
+        }
+    }
+    EXPECT_GT(folded, 20);
+}
+
 // Loop nests one after the other, each left from its innermost loop to the
 // code after it: ways out to different targets that pass no loop in common.
 Chart LoopNestsInTurn(int nests, int depth) {
