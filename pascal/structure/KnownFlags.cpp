@@ -241,7 +241,7 @@ void DropAll(StructuredProgram& program, int list) {
 constexpr int kKept = -2;
 constexpr int kDropped = -1;
 
-int Settled(StructuredProgram& program, const StructuredStatement& statement, Values values) {
+int Settled(const StructuredProgram& program, const StructuredStatement& statement, Values values) {
     if (statement.kind == StructuredKind::Nothing) return kDropped;
     if (values == 0) return kKept;  // never reached: as it is
     switch (statement.kind) {
@@ -255,19 +255,20 @@ int Settled(StructuredProgram& program, const StructuredStatement& statement, Va
             // With no flag True, a test without else that only clears does nothing either way.
             const bool idles = statement.otherwise == -1 || program.lists[statement.otherwise].empty();
             const Values idle = idles && OnlyClears(program, statement.body) ? kNoneTrue : 0;
-            if ((values & tested) == 0 && OnlyJumpsOrFlags(program, statement.body)) {
-                DropAll(program, statement.body);
+            if ((values & tested) == 0 && OnlyJumpsOrFlags(program, statement.body))
                 return statement.otherwise == -1 ? kDropped : statement.otherwise;
-            }
             const bool always = (values & ~tested & ~idle) == 0 && (values & kBeyond) == 0;
-            if (always && OnlyJumpsOrFlags(program, statement.otherwise)) {
-                DropAll(program, statement.otherwise);
-                return statement.body;
-            }
+            if (always && OnlyJumpsOrFlags(program, statement.otherwise)) return statement.body;
             return kKept;
         }
         default: return kKept;
     }
+}
+
+// The side a settled flag test does not stand for goes with it.
+void DropSideLeft(StructuredProgram& program, const StructuredStatement& statement, int settled) {
+    if (statement.kind == StructuredKind::TestFlag)
+        DropAll(program, settled == statement.body ? statement.otherwise : statement.body);
 }
 
 struct Settling {
@@ -281,31 +282,45 @@ bool IsFlagStatement(StructuredKind kind) {
 }
 
 // Each list without the statements that Values settle, and with the
-// statements of the sides that stand for tests, settled in turn.
+// statements of the sides that stand for tests, settled in turn. Only the
+// lists with such statements are made anew.
 Settling DropSettled(StructuredProgram& program, const ValuesBefore& values) {
     Settling settling;
     std::vector<int> lists = {program.top};
+    const auto settled = [&](int number) {
+        return Settled(program, program.statements[number], values.At(number));
+    };
+    const auto keep = [&](int number) {
+        const StructuredStatement& statement = program.statements[number];
+        settling.flagStatements += IsFlagStatement(statement.kind);
+        if (statement.body != -1) lists.push_back(statement.body);
+        if (statement.otherwise != -1) lists.push_back(statement.otherwise);
+    };
     while (!lists.empty()) {
         const int list = lists.back();
         lists.pop_back();
+        const std::vector<int>& statements = program.lists[list];
+        if (std::none_of(statements.begin(), statements.end(),
+                         [&](int number) { return settled(number) != kKept; })) {
+            for (int number : statements) keep(number);
+            continue;
+        }
         std::vector<int> kept;
-        std::vector<int> pending(program.lists[list].rbegin(), program.lists[list].rend());  // the next last
+        std::vector<int> pending(statements.rbegin(), statements.rend());  // the next last
         while (!pending.empty()) {
             const int number = pending.back();
             pending.pop_back();
-            StructuredStatement& statement = program.statements[number];
-            const int settled = Settled(program, statement, values.At(number));
-            if (settled == kKept) {
+            const int outcome = settled(number);
+            if (outcome == kKept) {
                 kept.push_back(number);
-                settling.flagStatements += IsFlagStatement(statement.kind);
-                if (statement.body != -1) lists.push_back(statement.body);
-                if (statement.otherwise != -1) lists.push_back(statement.otherwise);
+                keep(number);
                 continue;
             }
-            statement.kind = StructuredKind::Nothing;
+            DropSideLeft(program, program.statements[number], outcome);
+            program.statements[number].kind = StructuredKind::Nothing;
             settling.dropped = true;
-            if (settled != kDropped)
-                pending.insert(pending.end(), program.lists[settled].rbegin(), program.lists[settled].rend());
+            if (outcome != kDropped)
+                pending.insert(pending.end(), program.lists[outcome].rbegin(), program.lists[outcome].rend());
         }
         program.lists[list] = std::move(kept);
     }

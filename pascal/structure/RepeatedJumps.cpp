@@ -71,6 +71,15 @@ void DropLast(StructuredProgram& program, int list) {
     program.lists[list].pop_back();
 }
 
+// Whether a statement before the last of the list has a side that ends in
+// Jump while the other has no statement.
+bool AnySideEndsIn(const StructuredProgram& program, const std::vector<int>& statements,
+                   StructuredKind jump) {
+    return std::any_of(statements.begin(), statements.end() - 1, [&](int number) {
+        return SideEndingIn(program, program.statements[number], jump) != -1;
+    });
+}
+
 // List ends the body that Jump leaves. A Jump that ends it is dropped; an
 // if before the end with one side ending in Jump and the other empty takes
 // the statements after it as that other side, and drops the Jump: "if c then
@@ -82,13 +91,14 @@ void DropAtEnd(StructuredProgram& program, int body, StructuredKind jump) {
         const int list = ends.back();
         ends.pop_back();
         if (EndsIn(program, list, jump)) DropLast(program, list);
-        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
-        if (statements.empty()) continue;
-        const StructuredStatement& last = program.statements[statements.back()];
+        if (program.lists[list].empty()) continue;
+        const StructuredStatement& last = program.statements[program.lists[list].back()];
         for (int side : {last.body, last.otherwise}) {
             if (side != -1 && (last.kind == StructuredKind::If || last.kind == StructuredKind::TestFlag))
                 ends.push_back(side);
         }
+        if (!AnySideEndsIn(program, program.lists[list], jump)) continue;
+        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
         std::size_t restEnd = statements.size();  // the statements from here on stay in the list
         for (std::size_t i = statements.size() - 1; i-- > 0;) {
             StructuredStatement& statement = program.statements[statements[i]];
@@ -216,12 +226,13 @@ bool FoldClearingTest(StructuredProgram& program, int breaking, int clearing) {
 void FoldClearingFlagTests(StructuredProgram& program) {
     if (program.flags == 0) return;
     for (int list : ListsInTree(program)) {
-        std::vector<int> kept;
-        for (int number : program.lists[list]) {
-            if (!kept.empty() && FoldClearingTest(program, kept.back(), number)) continue;
-            kept.push_back(number);
+        std::vector<int>& statements = program.lists[list];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            if (kept > 0 && FoldClearingTest(program, statements[kept - 1], statements[i])) continue;
+            statements[kept++] = statements[i];
         }
-        program.lists[list] = std::move(kept);
+        statements.resize(kept);
     }
 }
 
@@ -231,9 +242,9 @@ void JoinFlagTests(StructuredProgram& program) {
 
 void DropJumpsAtBodyEnds(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {
-        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
-        for (int number : statements) {
-            const StructuredStatement& statement = program.statements[number];
+        // By index: new lists may move the lists, though none changes this one.
+        for (std::size_t i = 0; i < program.lists[list].size(); ++i) {
+            const StructuredStatement& statement = program.statements[program.lists[list][i]];
             const StructuredKind jump = JumpOfBodyEnd(statement.kind);
             if (jump != StructuredKind::Nothing) DropAtEnd(program, statement.body, jump);
         }
