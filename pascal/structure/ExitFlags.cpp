@@ -11,11 +11,6 @@ namespace vormel {
 
 namespace {
 
-bool IsBreakable(StructuredKind kind) {
-    return kind == StructuredKind::Loop || kind == StructuredKind::While || kind == StructuredKind::Repeat ||
-           kind == StructuredKind::OnePass;
-}
-
 bool BeginsWithEntry(StructuredKind kind) {
     return kind == StructuredKind::Element || kind == StructuredKind::If || IsBreakable(kind);
 }
@@ -78,10 +73,6 @@ struct Destination {
     bool goOn;
     bool toGuard = false;
 };
-
-bool IsLoop(StructuredKind kind) {
-    return kind == StructuredKind::Loop || kind == StructuredKind::While || kind == StructuredKind::Repeat;
-}
 
 // Statements First to End (excluded) of List, to be put in a block that a
 // way to Target leaves; or, where every way to Target comes out of the one

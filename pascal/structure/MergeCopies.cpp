@@ -30,6 +30,11 @@ std::optional<CopiedGraph> CopyShortMerges(const ControlFlowGraph& source, const
         if (flow.kind == FlowNodeKind::Exit) continue;
         for (const bool otherwise : {false, true}) {
             if (otherwise && flow.kind != FlowNodeKind::Condition) continue;
+            if (otherwise && flow.otherwise == flow.next) {
+                // Both ways of the condition go on alike: to the same node, original or copy.
+                copied.graph.nodes[from].otherwise = copied.graph.nodes[from].next;
+                continue;
+            }
             const int to = otherwise ? flow.otherwise : flow.next;
             if (!IsCopiedMerge(source, analysis, to) || analysis.IsBackWay(from, to)) continue;
             if (!keptForFirstWay[to]) {
@@ -39,7 +44,8 @@ std::optional<CopiedGraph> CopyShortMerges(const ControlFlowGraph& source, const
             copied.graph.nodes.push_back(source.nodes[to]);
             copied.origin.push_back(copied.origin[to]);
             const int copy = static_cast<int>(copied.graph.nodes.size()) - 1;
-            (otherwise ? copied.graph.nodes[from].otherwise : copied.graph.nodes[from].next) = copy;
+            FlowNode& way = copied.graph.nodes[from];
+            (otherwise ? way.otherwise : way.next) = copy;
             any = true;
         }
     }

@@ -16,12 +16,13 @@ inline constexpr int kMostWaysIntoCopiedMerge = 4;
 // that two to four forward ways enter and that goes on to where forward ways
 // merge anyway (a node with several of them in; not an exit or the end,
 // where the copies would only add code) gets a copy for every way in but the
-// first. Each copy then stands where its way starts, and the ways meet after
-// it, where they met before: a way that would have jumped over the element
-// to the merge ends where the element's code ends instead. Loop heads are not
-// copied. Nothing when no element is copied. Linear in the size of the graph.
-// Analysis is that of Graph; Origin that of its nodes, or empty when every
-// node is its own.
+// first; the two ways of a condition that both enter it take one. Each copy
+// then stands where its way starts, and the ways meet after it, where they
+// met before: a way that would have jumped over the element to the merge ends
+// where the element's code ends instead. Loop heads are not copied. Nothing
+// when no element is copied. Linear in the size of the graph. Analysis is
+// that of Graph; Origin that of its nodes, or empty when every node is its
+// own.
 std::optional<CopiedGraph> CopyShortMerges(const ControlFlowGraph& graph, const std::vector<int>& origin,
                                            const FlowAnalysis& analysis);
 

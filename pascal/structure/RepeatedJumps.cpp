@@ -10,24 +10,13 @@ namespace vormel {
 
 namespace {
 
-bool IsJumpOrFlag(const StructuredStatement& statement) {
-    switch (statement.kind) {
-        case StructuredKind::Break:
-        case StructuredKind::Continue:
-        case StructuredKind::Return:
-        case StructuredKind::SetFlag:
-        case StructuredKind::ClearFlag: return true;
-        default: return false;
-    }
-}
-
 bool Leaves(const StructuredStatement& statement) {
     return statement.kind == StructuredKind::Break || statement.kind == StructuredKind::Continue ||
            statement.kind == StructuredKind::Return;
 }
 
 bool SameJump(const StructuredStatement& a, const StructuredStatement& b) {
-    return IsJumpOrFlag(a) && a.kind == b.kind && a.node == b.node && a.flag == b.flag;
+    return IsJumpOrFlag(a.kind) && a.kind == b.kind && a.node == b.node && a.flag == b.flag;
 }
 
 // The side of the if at Index that does what the statements after it do,
@@ -61,13 +50,6 @@ StructuredKind JumpOfBodyEnd(StructuredKind construct) {
 
 bool IsEmpty(const StructuredProgram& program, int list) { return list == -1 || program.lists[list].empty(); }
 
-bool OnlyClears(const StructuredProgram& program, const StructuredStatement& test) {
-    const std::vector<int>& body = program.lists[test.body];
-    return IsEmpty(program, test.otherwise) && body.size() == 1 &&
-           program.statements[body[0]].kind == StructuredKind::ClearFlag &&
-           program.statements[body[0]].flag == test.flag;
-}
-
 bool EndsIn(const StructuredProgram& program, int list, StructuredKind jump) {
     return list != -1 && !program.lists[list].empty() &&
            program.statements[program.lists[list].back()].kind == jump;
@@ -89,6 +71,15 @@ void DropLast(StructuredProgram& program, int list) {
     program.lists[list].pop_back();
 }
 
+// Whether a statement before the last of the list has a side that ends in
+// Jump while the other has no statement.
+bool AnySideEndsIn(const StructuredProgram& program, const std::vector<int>& statements,
+                   StructuredKind jump) {
+    return std::any_of(statements.begin(), statements.end() - 1, [&](int number) {
+        return SideEndingIn(program, program.statements[number], jump) != -1;
+    });
+}
+
 // List ends the body that Jump leaves. A Jump that ends it is dropped; an
 // if before the end with one side ending in Jump and the other empty takes
 // the statements after it as that other side, and drops the Jump: "if c then
@@ -100,13 +91,14 @@ void DropAtEnd(StructuredProgram& program, int body, StructuredKind jump) {
         const int list = ends.back();
         ends.pop_back();
         if (EndsIn(program, list, jump)) DropLast(program, list);
-        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
-        if (statements.empty()) continue;
-        const StructuredStatement& last = program.statements[statements.back()];
+        if (program.lists[list].empty()) continue;
+        const StructuredStatement& last = program.statements[program.lists[list].back()];
         for (int side : {last.body, last.otherwise}) {
             if (side != -1 && (last.kind == StructuredKind::If || last.kind == StructuredKind::TestFlag))
                 ends.push_back(side);
         }
+        if (!AnySideEndsIn(program, program.lists[list], jump)) continue;
+        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
         std::size_t restEnd = statements.size();  // the statements from here on stay in the list
         for (std::size_t i = statements.size() - 1; i-- > 0;) {
             StructuredStatement& statement = program.statements[statements[i]];
@@ -128,19 +120,14 @@ void DropAtEnd(StructuredProgram& program, int body, StructuredKind jump) {
     }
 }
 
-// "if F then F := False" becomes "F := False"; a flag test with nothing on
-// either side goes.
-void SimplifyFlagTests(StructuredProgram& program) {
+// A flag test with nothing on either side goes.
+void DropEmptyFlagTests(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {
         for (int number : program.lists[list]) {
             StructuredStatement& statement = program.statements[number];
-            if (statement.kind != StructuredKind::TestFlag) continue;
-            if (IsEmpty(program, statement.body) && IsEmpty(program, statement.otherwise)) {
+            if (statement.kind == StructuredKind::TestFlag && IsEmpty(program, statement.body) &&
+                IsEmpty(program, statement.otherwise))
                 statement.kind = StructuredKind::Nothing;
-            } else if (OnlyClears(program, statement)) {
-                statement.kind = StructuredKind::ClearFlag;
-                statement.body = statement.otherwise = -1;
-            }
         }
         std::erase_if(program.lists[list], [&program](int number) {
             return program.statements[number].kind == StructuredKind::Nothing;
@@ -202,7 +189,52 @@ void JoinBreakingFlagTests(StructuredProgram& program, int list) {
     });
 }
 
+// A flag test of one flag, without else, whose body clears the variable and
+// breaks.
+bool ClearsAndBreaks(const StructuredProgram& program, const StructuredStatement& statement) {
+    if (statement.kind != StructuredKind::TestFlag || !statement.orFlags.empty() ||
+        !IsEmpty(program, statement.otherwise))
+        return false;
+    const std::vector<int>& body = program.lists[statement.body];
+    return body.size() == 2 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+           program.statements[body[1]].kind == StructuredKind::Break;
+}
+
+bool TestsFlag(const StructuredStatement& test, int flag) {
+    return test.flag == flag ||
+           std::find(test.orFlags.begin(), test.orFlags.end(), flag) != test.orFlags.end();
+}
+
+// Folds the test Clearing into the test Breaking before it, where the one
+// only breaks and the other clears and breaks, for another flag: both break
+// on the flags of both, and the clearing test, its Break left to the one
+// around it, clears for its own. Whether it did.
+bool FoldClearingTest(StructuredProgram& program, int breaking, int clearing) {
+    StructuredStatement& around = program.statements[breaking];
+    StructuredStatement& inner = program.statements[clearing];
+    if (!OnlyBreaks(program, around) || !ClearsAndBreaks(program, inner) || TestsFlag(around, inner.flag))
+        return false;
+    around.orFlags.push_back(inner.flag);
+    DropLast(program, inner.body);
+    std::vector<int>& body = program.lists[around.body];
+    body.insert(body.begin(), clearing);
+    return true;
+}
+
 }  // namespace
+
+void FoldClearingFlagTests(StructuredProgram& program) {
+    if (program.flags == 0) return;
+    for (int list : ListsInTree(program)) {
+        std::vector<int>& statements = program.lists[list];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            if (kept > 0 && FoldClearingTest(program, statements[kept - 1], statements[i])) continue;
+            statements[kept++] = statements[i];
+        }
+        statements.resize(kept);
+    }
+}
 
 void JoinFlagTests(StructuredProgram& program) {
     for (int list : ListsInTree(program)) JoinBreakingFlagTests(program, list);
@@ -210,14 +242,14 @@ void JoinFlagTests(StructuredProgram& program) {
 
 void DropJumpsAtBodyEnds(StructuredProgram& program) {
     for (int list : ListsInTree(program)) {
-        const std::vector<int> statements = program.lists[list];  // new lists may move the lists
-        for (int number : statements) {
-            const StructuredStatement& statement = program.statements[number];
+        // By index: new lists may move the lists, though none changes this one.
+        for (std::size_t i = 0; i < program.lists[list].size(); ++i) {
+            const StructuredStatement& statement = program.statements[program.lists[list][i]];
             const StructuredKind jump = JumpOfBodyEnd(statement.kind);
             if (jump != StructuredKind::Nothing) DropAtEnd(program, statement.body, jump);
         }
     }
-    SimplifyFlagTests(program);
+    DropEmptyFlagTests(program);
 }
 
 void DropRepeatedJumps(StructuredProgram& program) {

@@ -17,15 +17,20 @@ void DropRepeatedJumps(StructuredProgram& program);
 // Linear in the size of the program.
 void JoinFlagTests(StructuredProgram& program);
 
+// A flag test that only breaks followed by one of another flag that clears
+// the variable and breaks, "if F then System.Break; if G then begin G :=
+// False; System.Break; end;", become one: "if F or G then begin if G then G
+// := False; System.Break; end;", a test and a Break fewer. Linear in the size
+// of the program.
+void FoldClearingFlagTests(StructuredProgram& program);
+
 // A jump that goes where the end of its loop's or block's body goes: a
 // Break that ends the body of a block ("repeat ... until True"), a Continue
 // that ends the body of a loop, also at the end of a side of an if that ends
 // the body. Each becomes nothing; so does the jump of an if's side before the
 // end when the if's other side is empty and takes the statements after the if
 // instead ("if c then begin A; Break; end; B" is "if c then A else B" there).
-// A flag test left with only the clearing of its flag becomes that clearing
-// ("if F then F := False" is "F := False"), one left with nothing goes.
-// Linear in the size of the program.
+// A flag test left with nothing goes. Linear in the size of the program.
 void DropJumpsAtBodyEnds(StructuredProgram& program);
 
 }  // namespace vormel

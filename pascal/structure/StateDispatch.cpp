@@ -121,7 +121,8 @@ public:
             const FlowNode& flow = copied_.graph.nodes[node];
             if (flow.kind == FlowNodeKind::Exit) continue;
             take(static_cast<int>(node), false, flow.next);
-            if (flow.kind == FlowNodeKind::Condition) take(static_cast<int>(node), true, flow.otherwise);
+            if (flow.kind == FlowNodeKind::Condition && flow.otherwise != flow.next)
+                take(static_cast<int>(node), true, flow.otherwise);
         }
         const int root = Tests(entries);
         for (const Way& way : ways) {
@@ -131,7 +132,10 @@ public:
                 graph.entry = setting;
             } else {
                 FlowNode& from = graph.nodes[static_cast<std::size_t>(way.from)];
-                (way.otherwise ? from.otherwise : from.next) = setting;
+                // Both ways of a condition to one entry share its setting.
+                if (way.otherwise || (from.kind == FlowNodeKind::Condition && from.otherwise == from.next))
+                    from.otherwise = setting;
+                if (!way.otherwise) from.next = setting;
             }
         }
     }

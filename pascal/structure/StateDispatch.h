@@ -15,8 +15,9 @@ inline constexpr int kMaxDispatchRounds = 64;
 // The graph with its irreducible regions entered through a dispatch: every
 // way into an entry of a region (a node that ways from outside reach) sets
 // the state variable to that entry's number and goes to a tree of tests
-// "State < k" whose leaves are the entries, so that the region becomes a
-// loop around the tree. A region is a strongly connected part of the graph
+// "State < k" whose leaves are the entries (the two ways of a condition to
+// one entry share its setting), so that the region becomes a loop around
+// the tree. A region is a strongly connected part of the graph
 // without its ways back to loop heads, entered at two nodes or more; regions
 // inside a region are found in the next round. Nothing when the graph is
 // reducible, or does not become so within the rounds. The nodes it adds are

@@ -30,6 +30,21 @@ enum class StructuredKind {
     TestFlag,   // if Flag [or OrFlags] then Body [else Otherwise]: where a way out with the flag goes on
 };
 
+// A loop: "while True", "while" or "repeat ... until".
+inline bool IsLoop(StructuredKind kind) {
+    return kind == StructuredKind::Loop || kind == StructuredKind::While || kind == StructuredKind::Repeat;
+}
+
+// What System.Break leaves: a loop or a block.
+inline bool IsBreakable(StructuredKind kind) { return IsLoop(kind) || kind == StructuredKind::OnePass; }
+
+// A jump, or the setting or clearing of a flag: no node's code and no parts.
+inline bool IsJumpOrFlag(StructuredKind kind) {
+    return kind == StructuredKind::Break || kind == StructuredKind::Continue ||
+           kind == StructuredKind::Return || kind == StructuredKind::SetFlag ||
+           kind == StructuredKind::ClearFlag;
+}
+
 struct StructuredStatement {
     StructuredKind kind;
     int node = -1;          // the node whose statement or condition it is

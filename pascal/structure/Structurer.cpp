@@ -1,10 +1,12 @@
 #include "pascal/structure/Structurer.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "pascal/structure/ExitFlags.h"
+#include "pascal/structure/KnownFlags.h"
 #include "pascal/structure/RepeatedJumps.h"
 #include "pascal/structure/TreeLists.h"
 
@@ -15,8 +17,12 @@ namespace {
 class Structurer {
 public:
     Structurer(const ControlFlowGraph& graph, const FlowAnalysis& analysis)
-        : graph_(graph), analysis_(analysis), placed_(graph.nodes.size(), 0),
-          afterLoop_(graph.nodes.size()), follows_(graph.nodes.size()) {}
+        : graph_(graph),
+          analysis_(analysis),
+          placed_(graph.nodes.size(), 0),
+          afterLoop_(graph.nodes.size()),
+          follows_(graph.nodes.size()),
+          reachedInPlace_(graph.nodes.size(), 0) {}
 
     StructuredProgram Run() {
         program_.top = NewList();
@@ -29,6 +35,9 @@ public:
         DropRepeatedJumps(program_);
         JoinFlagTests(program_);
         DropJumpsAtBodyEnds(program_);
+        if (DropKnownFlagStatements(program_)) DropJumpsAtBodyEnds(program_);
+        FoldClearingFlagTests(program_);
+        WriteUnreachedExitsAtAWay();
         PlaceLabels();
         return std::move(program_);
     }
@@ -182,6 +191,7 @@ private:
             const bool leavesWhenFalse = IsJumpTo(first.otherwise, after);
             if (leavesWhenFalse || IsJumpTo(first.body, after)) {
                 loop.kind = StructuredKind::While;
+                ReachInPlace(after);
                 loop.node = loop.entry;
                 loop.negated = !leavesWhenFalse;
                 loop.body = Join(leavesWhenFalse ? first.body : first.otherwise, loop.body, 1);
@@ -194,6 +204,7 @@ private:
         const bool repeatsWhenFalse = IsJumpTo(last.otherwise, loop.entry) && IsJumpTo(last.body, after);
         if (!repeatsWhenTrue && !repeatsWhenFalse) return;
         loop.kind = StructuredKind::Repeat;
+        ReachInPlace(after);
         loop.node = last.node;
         loop.negated = repeatsWhenTrue;
         std::vector<int> statements(body.begin(), body.end() - 1);
@@ -210,11 +221,18 @@ private:
         return left == -1 || analysis_.InnermostLoop(analysis_.ImmediateDominator(node)) == left;
     }
 
+    // A way into Node ends right before it: the code written for it is
+    // reached there.
+    void ReachInPlace(int node) {
+        if (node != kProcedureEnd) reachedInPlace_[node] = 1;
+    }
+
     // What a jump becomes, knowing where control goes without it.
     void LowerJump(StructuredStatement& jump, int after, const LoopContext& loop) {
         const int target = jump.entry;
         if (target == after) {
             jump.kind = StructuredKind::Nothing;
+            ReachInPlace(target);
         } else if (target == kProcedureEnd || graph_.nodes[target].kind == FlowNodeKind::Exit) {
             // An exit ends the procedure wherever it is written.
             jump.kind = StructuredKind::Return;
@@ -348,6 +366,46 @@ private:
         }
     }
 
+    // An exit that follows the code of its dominator or loop is reached
+    // there only when a way into it ends right before it. Where every way
+    // into it is an Exit of its own instead, nothing reaches it: the first
+    // of those Exits writes it, which says the same, and it goes.
+    void WriteUnreachedExitsAtAWay() {
+        if (!AnyUnreachedExit()) return;
+        std::unordered_map<int, std::pair<int, int>> unreached;  // by exit node: its list and statement
+        std::unordered_map<int, int> firstExit;                  // by exit node: its first Return
+        for (int list : ListsInTree(program_)) {
+            for (int number : program_.lists[list]) {
+                const StructuredStatement& statement = program_.statements[number];
+                if (statement.kind == StructuredKind::Return && statement.node != kProcedureEnd) {
+                    firstExit.try_emplace(statement.node, number);
+                } else if (statement.kind == StructuredKind::Element && IsUnreachedExit(statement.node)) {
+                    unreached.emplace(statement.node, std::pair{list, number});
+                }
+            }
+        }
+        for (const auto& [node, place] : unreached) {
+            const auto way = firstExit.find(node);
+            if (way == firstExit.end()) continue;
+            program_.statements[way->second].kind = StructuredKind::Element;
+            program_.statements[way->second].entry = node;
+            program_.statements[place.second].kind = StructuredKind::Nothing;
+            std::erase(program_.lists[place.first], place.second);
+        }
+    }
+
+    bool AnyUnreachedExit() const {
+        for (int node = 0; node < static_cast<int>(graph_.nodes.size()); ++node) {
+            if (IsUnreachedExit(node)) return true;
+        }
+        return false;
+    }
+
+    bool IsUnreachedExit(int node) const {
+        return graph_.nodes[node].kind == FlowNodeKind::Exit && placed_[node] && !reachedInPlace_[node] &&
+               node != graph_.entry;
+    }
+
     // The label of a goto target stands before the outermost statement that
     // begins with it.
     void PlaceLabels() {
@@ -370,6 +428,7 @@ private:
     std::vector<char> placed_;
     std::vector<std::vector<int>> afterLoop_;
     std::vector<std::vector<int>> follows_;
+    std::vector<char> reachedInPlace_;  // per node: a way into it became nothing, it follows its start
     std::vector<std::pair<int, int>> pending_;  // node, list
     std::unordered_set<int> gotoTargets_;
 };

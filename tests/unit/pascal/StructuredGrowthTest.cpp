@@ -161,11 +161,8 @@ const ChartKind kKinds[] = {
 };
 
 // The most the structured program may grow, kind by kind: reducible charts
-// at most 1.2 times, irreducible ones at most twice. Random reducible charts
-// are meant to stay within 1.2 times too but do not yet (a way out of nested
-// loops costs its flag's tests); their bound holds what is reached, so that
-// the growth cannot creep back.
-constexpr double kMostGrowth[] = {1.2, 1.2, 1.21, 1.2, 2.0};
+// at most 1.2 times, irreducible ones at most twice.
+constexpr double kMostGrowth[] = {1.2, 1.2, 1.2, 1.2, 2.0};
 
 // Prints the README's table of the figures, and holds every kind to its
 // bound: no goto, no label, no procedure left with them.

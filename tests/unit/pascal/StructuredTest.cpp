@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "  Z;",
                    "  Exit; { x }"}},
         // The short code after the loops is copied where the innermost
-        // loop leaves them all, instead of an exit flag.
+        // loop leaves them all, instead of an exit flag. Nothing comes
+        // after the loops then: the exit is written by its first Exit.
         ShapeCase{"ShortTailCopiedIntoInnerLoop",
                   {{"e", "Entry", "", {"p1"}},
                    {"p1", "Process", "A", {"c1", "p5"}},
@@ -177,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "        Exit; { x }",
                    "      end;",
                    "    end;",
-                   "  end;",
-                   "  Exit; { x }"}},
+                   "  end;"}},
         ShapeCase{"WhileTestFirst",
                   {{"e", "Entry", "", {"c1", "p3"}},
                    {"c1", "Condition", "X > 0", {"p2"}},
@@ -359,6 +359,51 @@ INSTANTIATE_TEST_SUITE_P(Guards, StructuredChartShapeTest,
                              return std::string(shape.param.name);
                          });
 
+// A loop that only a way out of the loop around it leaves: no flag tells
+// that way from another, so it leaves both by Breaks and needs no variable.
+INSTANTIATE_TEST_SUITE_P(KnownFlags, StructuredChartShapeTest,
+                         ::testing::Values(ChartShapeCase{"InnerLoopLeftOnlyOutOfBoth",
+                                                          {{1, 2, false},
+                                                           {3, kNoWay, false},
+                                                           {4, 0, false},
+                                                           {5, kNoWay, false},
+                                                           {3, 4, false},
+                                                           {6, kNoWay, false},
+                                                           {7, kNoWay, false},
+                                                           {8, kNoWay, false},
+                                                           {kChartExit, kNoWay, false}},
+                                                          {"  while True do",
+                                                           "  begin",
+                                                           "    T(0);",
+                                                           "    if not (C(0)) then",
+                                                           "    begin",
+                                                           "      T(1);",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "    T(2);",
+                                                           "    if not (C(2)) then",
+                                                           "    begin",
+                                                           "      while True do",
+                                                           "      begin",
+                                                           "        T(4);",
+                                                           "        if not (C(4)) then",
+                                                           "        begin",
+                                                           "          System.Break;",
+                                                           "        end;",
+                                                           "      end;",
+                                                           "      System.Break;",
+                                                           "    end;",
+                                                           "  end;",
+                                                           "  T(3);",
+                                                           "  T(5);",
+                                                           "  T(6);",
+                                                           "  T(7);",
+                                                           "  T(8);",
+                                                           "  Exit; { X }"}}),
+                         [](const ::testing::TestParamInfo<ChartShapeCase>& shape) {
+                             return std::string(shape.param.name);
+                         });
+
 TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
     auto project = NewProject();
     AddElementList(*project, "Main", {{"e", "Entry", "", {"p1"}},
@@ -394,7 +439,6 @@ TEST_F(StructuredTest, IrreducibleLoopCopiesTheElementOfItsSecondEntry) {
                                                "      Exit; { x }",
                                                "    end;",
                                                "  end;",
-                                               "  Exit; { x }",
                                                "end; {Main}"};
     EXPECT_EQ(ProcedureText(run, "Main"), expected);
     EXPECT_EQ(run.console, "");
@@ -432,6 +476,50 @@ TEST(MovableTextTest, ConditionTexts) {
         {"A (", false},  {"A; B", false},      {"A // c", false}, {"A { x", false},
     };
     for (const auto& [text, movable] : cases) EXPECT_EQ(IsMovableConditionText(text), movable) << text;
+}
+
+// The lines of the compound statement that begins at Begin ("begin" at some
+// indentation) up to its "end" or "end;" at the same indentation, both
+// excluded.
+std::vector<std::string> CompoundLines(const std::vector<std::string>& lines, std::size_t begin) {
+    const std::string indent = lines[begin].substr(0, lines[begin].find("begin"));
+    std::vector<std::string> inner;
+    for (std::size_t i = begin + 1; i < lines.size() && !lines[i].starts_with(indent + "end"); ++i)
+        inner.push_back(lines[i]);
+    return inner;
+}
+
+// The ifs of the lines whose two sides are the same statements.
+int IfsWithTheSameSides(const std::vector<std::string>& lines) {
+    int same = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].ends_with(" then") || !lines[i + 1].ends_with("begin")) continue;
+        const std::vector<std::string> body = CompoundLines(lines, i + 1);
+        const std::size_t elseLine = i + 1 + body.size() + 2;
+        if (elseLine + 1 < lines.size() && lines[elseLine].ends_with("else") &&
+            CompoundLines(lines, elseLine + 1) == body)
+            ++same;
+    }
+    return same;
+}
+
+// A condition whose two ways go to the same element leads both to one copy
+// of it, and to one setting of a dispatch's state: no if of the structured
+// program has two sides alike.
+TEST_F(StructuredTest, NoIfHasTwoSidesAlike) {
+    std::mt19937 random(23);
+    int conditionsWithOneWay = 0;
+    for (int i = 0; i < 120; ++i) {
+        const Chart chart = i % 3 == 0   ? ReducibleChart(random, 10 + i % 50, false)
+                            : i % 3 == 1 ? ReducibleChart(random, 10 + i % 50, true)
+                                         : IrreducibleChart(random, 10 + i % 50);
+        for (const ChartNode& node : chart.nodes) conditionsWithOneWay += node.next == node.whenTrue;
+        auto project = NewProject();
+        AddChartList(*project, "Main", chart);
+        const GeneratorRun run = RunGenerator(project.get(), true);
+        EXPECT_EQ(IfsWithTheSameSides(StatementLines(run)), 0) << i;
+    }
+    EXPECT_GT(conditionsWithOneWay, 100);
 }
 
 // The exit variable takes the first name that is no word of the list's
@@ -696,6 +784,88 @@ TEST(StructurerTest, BreakingFlagTestsInARowAreOneTest) {
         }
     }
     EXPECT_GT(joined, 10);
+}
+
+// Whether the structure still passes the self-check with the statement at
+// Index of List replaced by the statements of Side (none for -1).
+bool PassesWithSideInstead(StructuredProgram& program, const Structured& structured, int list,
+                           std::size_t index, int side) {
+    const std::vector<int> statements = program.lists[list];
+    std::vector<int> replaced(statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(index));
+    if (side != -1) replaced.insert(replaced.end(), program.lists[side].begin(), program.lists[side].end());
+    replaced.insert(replaced.end(), statements.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                    statements.end());
+    program.lists[list] = std::move(replaced);
+    const bool passes = StructureMatchesGraph(program, structured.graph, FlowAnalysis(structured.graph));
+    program.lists[list] = statements;
+    return passes;
+}
+
+// No flag test is left whose outcome the values of the exit variable settle:
+// the self-check refuses each test replaced by its body alone or by its other
+// side alone, unless both sides do the same.
+TEST(StructurerTest, FlagTestsTheValuesSettleAreGone) {
+    std::mt19937 random(19);
+    int tests = 0;
+    for (int i = 0; i < 60; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 20 + i % 40, false));
+        StructuredProgram& program = structured.structure;
+        for (int list : ListsInTree(program)) {
+            for (std::size_t k = 0; k < program.lists[list].size(); ++k) {
+                const StructuredStatement test = program.statements[program.lists[list][k]];
+                if (test.kind != StructuredKind::TestFlag) continue;
+                const bool taken = PassesWithSideInstead(program, structured, list, k, test.body);
+                const bool passed = PassesWithSideInstead(program, structured, list, k, test.otherwise);
+                EXPECT_EQ(taken, passed) << i;
+                ++tests;
+            }
+        }
+    }
+    EXPECT_GT(tests, 100);
+}
+
+// A flag test of one flag that clears the variable and breaks, "if G then
+// begin G := 0; System.Break; end;".
+bool ClearsAndBreaks(const StructuredProgram& program, int number) {
+    const StructuredStatement& test = program.statements[number];
+    if (test.kind != StructuredKind::TestFlag || !test.orFlags.empty() ||
+        (test.otherwise != -1 && !program.lists[test.otherwise].empty()))
+        return false;
+    const std::vector<int>& body = program.lists[test.body];
+    return body.size() == 2 && program.statements[body[0]].kind == StructuredKind::ClearFlag &&
+           program.statements[body[1]].kind == StructuredKind::Break;
+}
+
+// A flag test that only breaks is never followed by one that clears and
+// breaks: the second stands inside the first, which breaks on the flags of
+// both; the self-check sees the inner test's flag dropped from the outer one.
+TEST(StructurerTest, ClearingFlagTestsFoldIntoBreakingOnes) {
+    std::mt19937 random(29);
+    int folded = 0;
+    for (int i = 0; i < 150; ++i) {
+        Structured structured = StructureChart(ReducibleChart(random, 20 + i % 50, false));
+        StructuredProgram& program = structured.structure;
+        for (int list : ListsInTree(program)) {
+            const std::vector<int>& statements = program.lists[list];
+            for (std::size_t k = 1; k < statements.size(); ++k)
+                EXPECT_FALSE(OnlyBreaks(program, statements[k - 1]) &&
+                             ClearsAndBreaks(program, statements[k]))
+                    << i;
+        }
+        const FlowAnalysis analysis(structured.graph);
+        for (StructuredStatement& test : program.statements) {
+            if (test.kind != StructuredKind::TestFlag) continue;
+            const std::vector<int>& body = program.lists[test.body];
+            if (body.size() != 2 || program.statements[body[0]].kind != StructuredKind::TestFlag) continue;
+            ASSERT_EQ(test.orFlags.back(), program.statements[body[0]].flag) << i;
+            const int inner = test.orFlags.back();
+            test.orFlags.pop_back();
+            EXPECT_FALSE(StructureMatchesGraph(program, structured.graph, analysis)) << i;
+            test.orFlags.push_back(inner);
+            ++folded;
+        }
+    }
+    EXPECT_GT(folded, 20);
 }
 
 // Loop nests one after the other, each left from its innermost loop to the
