@@ -163,11 +163,18 @@ void TPascalCodeGenerator::WriteProcedures(TDataObject& project, const Generator
         });
     }
     std::size_t linesAhead = 0;  // laid out after the first in progress
+    // The program of the last procedure written, if no procedure has taken
+    // it yet: the next one is laid out in its room.
+    std::optional<GotoProgram> spare;
     for (int next = 0; next < project.ChildCount() || !inProgress.empty();) {
         const bool failed = !inProgress.empty() && inProgress.back().failure != nullptr;
         const bool mayLayOut = next < project.ChildCount() && !failed && linesAhead < kMostLinesAhead;
         if (inProgress.empty() || (mayLayOut && preparer && !preparer->Done(inProgress.front()))) {
             ProcedureInProgress& procedure = inProgress.emplace_back();
+            if (spare) {
+                procedure.program = std::move(*spare);
+                spare.reset();
+            }
             StartProcedure(*project.Child(next), next, procedure, preparer ? &*preparer : nullptr);
             ++next;
             if (inProgress.size() > 1) linesAhead += procedure.program.lines.size();
@@ -175,6 +182,7 @@ void TPascalCodeGenerator::WriteProcedures(TDataObject& project, const Generator
         }
         if (preparer) preparer->WaitFor(inProgress.front());
         WriteProcedure(inProgress.front(), messages);
+        spare.emplace(std::move(inProgress.front().program));
         inProgress.pop_front();
         if (!inProgress.empty()) linesAhead -= inProgress.front().program.lines.size();
     }
