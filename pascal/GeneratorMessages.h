@@ -19,9 +19,6 @@ inline constexpr int kGeneratorExitCode = 255;
 // Messages kept back, in their order, until they are delivered: those of a
 // list laid out while the list before it is still being written.
 class HeldMessages {
-public:
-    bool Empty() const { return messages_.empty(); }
-
 private:
     friend class GeneratorMessages;
     struct Message {
@@ -37,8 +34,8 @@ private:
 class GeneratorMessages {
 public:
     explicit GeneratorMessages(std::ostream& console, GeneratorMessageObserver* observer = nullptr);
-    // Messages that go into Held instead, to be delivered later by the
-    // messages Delivering; a fatal one still throws at once.
+    // Messages that go into Held instead, for Deliver to send on later; a
+    // fatal one still throws at once.
     explicit GeneratorMessages(HeldMessages& held);
 
     void Warning(const TDataObject* element, std::string_view message) const;

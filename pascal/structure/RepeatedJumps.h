@@ -18,10 +18,10 @@ void DropRepeatedJumps(StructuredProgram& program);
 void JoinFlagTests(StructuredProgram& program);
 
 // A flag test that only breaks followed by one of another flag that clears
-// the variable and breaks, "if F then System.Break; if G then begin G :=
-// False; System.Break; end;", become one: "if F or G then begin if G then G
-// := False; System.Break; end;", a test and a Break fewer. Linear in the size
-// of the program.
+// the variable and breaks, "if Leave1 = 1 then System.Break; if Leave1 = 2
+// then begin Leave1 := 0; System.Break; end;", become one: "if (Leave1 = 1)
+// or (Leave1 = 2) then begin if Leave1 = 2 then Leave1 := 0; System.Break;
+// end;", a test and a Break fewer. Linear in the size of the program.
 void FoldClearingFlagTests(StructuredProgram& program);
 
 // A jump that goes where the end of its loop's or block's body goes: a

@@ -1,7 +1,6 @@
 #include "pascal/structure/Structurer.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -372,25 +371,28 @@ private:
     // of those Exits writes it, which says the same, and it goes.
     void WriteUnreachedExitsAtAWay() {
         if (!AnyUnreachedExit()) return;
-        std::unordered_map<int, std::pair<int, int>> unreached;  // by exit node: its list and statement
-        std::unordered_map<int, int> firstExit;                  // by exit node: its first Return
+        struct Placed {
+            int node, list, number;
+        };
+        std::vector<Placed> unreached;
+        std::vector<int> firstExit(graph_.nodes.size(), -1);  // per exit node: its first Return
         for (int list : ListsInTree(program_)) {
             for (int number : program_.lists[list]) {
                 const StructuredStatement& statement = program_.statements[number];
                 if (statement.kind == StructuredKind::Return && statement.node != kProcedureEnd) {
-                    firstExit.try_emplace(statement.node, number);
+                    if (firstExit[statement.node] == -1) firstExit[statement.node] = number;
                 } else if (statement.kind == StructuredKind::Element && IsUnreachedExit(statement.node)) {
-                    unreached.emplace(statement.node, std::pair{list, number});
+                    unreached.push_back({statement.node, list, number});
                 }
             }
         }
-        for (const auto& [node, place] : unreached) {
-            const auto way = firstExit.find(node);
-            if (way == firstExit.end()) continue;
-            program_.statements[way->second].kind = StructuredKind::Element;
-            program_.statements[way->second].entry = node;
-            program_.statements[place.second].kind = StructuredKind::Nothing;
-            std::erase(program_.lists[place.first], place.second);
+        for (const Placed& exit : unreached) {
+            const int way = firstExit[exit.node];
+            if (way == -1) continue;
+            program_.statements[way].kind = StructuredKind::Element;
+            program_.statements[way].entry = exit.node;
+            program_.statements[exit.number].kind = StructuredKind::Nothing;
+            std::erase(program_.lists[exit.list], exit.number);
         }
     }
 
